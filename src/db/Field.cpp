@@ -100,8 +100,10 @@ bool DecimalHundredths(const char* first, const char* last, int64_t& out) {
     if (whole > INT64_MAX / 10) return false;
     whole *= 10;
   }
-  // The first dropped digit decides: half away from zero.
-  if (shift < 0 && keep < digits.size() && digits[keep] >= '5') ++whole;
+  // The first dropped digit decides: half away from zero. Where the digits
+  // all lie below it ("5e-09"), that digit is a zero not written.
+  const bool firstDroppedWritten = shift < 0 && digits.size() >= std::size_t(-shift);
+  if (firstDroppedWritten && keep < digits.size() && digits[keep] >= '5') ++whole;
   out = negative ? -whole : whole;
   return true;
 }

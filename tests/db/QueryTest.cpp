@@ -50,7 +50,20 @@ class QueryTest : public ::testing::TestWithParam<bool> {
         "INSERT INTO FL VALUES (4, 1.005, 1.005);\n"
         "INSERT INTO FL VALUES (5, 0.285, 0.285);\n"
         "INSERT INTO FL VALUES (6, 21474836.47, 0.125);\n"
-        "INSERT INTO FL VALUES (7, 1e-9, -0.004);\n");
+        "INSERT INTO FL VALUES (7, 1e-9, -0.004);\n"
+        // Amounts far below a cent, whose shortest form is scientific, and halves.
+        "CREATE TABLE TINY (N INTEGER, D DOUBLE PRECISION, S FLOAT, H INTEGER);\n"
+        "INSERT INTO TINY VALUES (1, 0.1e0 + 0.2e0 - 0.3e0, 5.55e-17, 0);\n"
+        "INSERT INTO TINY VALUES (2, 0.0005, 0.0005, 0);\n"
+        "INSERT INTO TINY VALUES (3, 0.0009, 0.0009, 0);\n"
+        "INSERT INTO TINY VALUES (4, 6e-05, 6e-05, 0);\n"
+        "INSERT INTO TINY VALUES (5, 5e-09, 5e-09, 0);\n"
+        "INSERT INTO TINY VALUES (6, -5e-09, -5e-09, 0);\n"
+        "INSERT INTO TINY VALUES (7, -0.0009, -0.0009, 0);\n"
+        "INSERT INTO TINY VALUES (8, 0.005, 0.005, 1);\n"
+        "INSERT INTO TINY VALUES (9, -0.005, -0.005, -1);\n"
+        "INSERT INTO TINY VALUES (10, 0.05, 0.05, 5);\n"
+        "INSERT INTO TINY VALUES (11, 0.0049, 0.0049, 0);\n");
     u.reset();
     chmod(path_.c_str(), 0666);
   }
@@ -228,6 +241,21 @@ TEST_P(QueryTest, FloatingAmountsRoundTheDecimalTheyWereTypedAs) {
     EXPECT_EQ(q_.FieldByName("S").AsHundredths(), e[1]) << q_.FieldByName("S").AsString();
     q_.Next();
   }
+}
+
+// Leftovers of floating arithmetic and fractions of a cent are nothing,
+// whether their shortest form is scientific or not; a half still rounds
+// away from zero.
+TEST_P(QueryTest, FloatingAmountsFarBelowACentAreNothing) {
+  q_.SetSQL({"SELECT D, S, H FROM TINY ORDER BY N"});
+  q_.ExecQuery();
+  int rows = 0;
+  for (; !q_.Eof(); q_.Next(), ++rows) {
+    const int64_t expected = q_.FieldByName("H").AsInteger();
+    EXPECT_EQ(q_.FieldByName("D").AsHundredths(), expected) << "DOUBLE " << q_.FieldByName("D").AsString();
+    EXPECT_EQ(q_.FieldByName("S").AsHundredths(), expected) << "FLOAT " << q_.FieldByName("S").AsString();
+  }
+  EXPECT_EQ(rows, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::Values(false, true),
