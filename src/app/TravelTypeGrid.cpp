@@ -48,12 +48,12 @@ void TravelTypeLettersFromGrid(const TStringGrid& grid, ExportSettings& settings
   for (int row = 1; row <= kTravelTypeRows; ++row) {
     const std::string shown = grid.Cell(0, row);  // "12. Hotel Package"
     const auto dot = shown.find(". ");
-    int number = 0;
+    std::optional<int32_t> number;  // none: the row shows no travel type
     if (dot != std::string::npos && dot > 0) {
       try {
         number = TextToInt(shown.substr(0, dot));
       } catch (const EMvError&) {
-        number = 0;
+        number.reset();
       }
     }
     settings.TravelTypeLetters[static_cast<std::size_t>(row)] = {number, grid.Cell(1, row)};

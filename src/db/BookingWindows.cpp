@@ -274,7 +274,7 @@ void TBookingWindows::State::ReadBookings() {
     r.tax2 = amount(20, "TAX2AMT");
     r.tax3 = amount(21, "TAX3AMT");
     r.tax4 = amount(22, "TAX4AMT");
-    r.travelTypeNo = p.travelType.value_or(0);
+    r.travelTypeNo = p.travelType;
     if (p.travelType)
       if (const TTravelTypes::Type* type = travelTypes.Find(*p.travelType)) p.category = type->category;
   }

@@ -124,7 +124,7 @@ void TBookingReader::Read(const TQuery& q, TBookingRecord& r) const {
   r.tax2 = amount(tax2_, "TAX2AMT");
   r.tax3 = amount(tax3_, "TAX3AMT");
   r.tax4 = amount(tax4_, "TAX4AMT");
-  r.travelTypeNo = whole(travelTypeNo_);
+  r.travelTypeNo = ReadKey(q, travelTypeNo_);
   r.travelCategory = whole(travelCategory_);
   r.travelType = text(travelType_, "TRAVELTYPE");
   r.airlineNo = text(airlineNo_, "AIRLINENO");

@@ -66,7 +66,8 @@ struct TBookingRecord {
   std::optional<int64_t> ticketRange;  // ending minus starting ticket; none: not whole numbers
   std::string interCode;
   int32_t highFare = 0, lowFare = 0, tax1 = 0, tax2 = 0, tax3 = 0, tax4 = 0;
-  int32_t travelTypeNo = 0, travelCategory = 0;
+  std::optional<int32_t> travelTypeNo;  // none: the booking names no travel type
+  int32_t travelCategory = 0;
   std::string travelType, airlineNo, vendorName, vendorInterfaceId, sourceOfBooking;
   double resDate = 0;
   std::string rescardNo, insideAgentId, outsideAgentId, destination;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace iex {
@@ -8,7 +9,7 @@ namespace iex {
 // One row of the travel-type grid as the export sees it: the travel-type
 // number the row shows and the letter the user gave it.
 struct TTravelTypeLetter {
-  int32_t travelTypeNo = 0;  // 0 for a row without a travel type
+  std::optional<int32_t> travelTypeNo;  // none for a row without a travel type; 0 is a key like any other
   std::string letter;
 };
 

@@ -16,10 +16,10 @@ std::string GetCategoryRevenueType(const ExportSettings& s, int travelCategory) 
   return s.CategoryLetters[static_cast<std::size_t>(travelCategory)];
 }
 
-std::string GetTravelTypeRevenueType(const ExportSettings& s, int travelTypeNo) {
+std::string GetTravelTypeRevenueType(const ExportSettings& s, std::optional<int32_t> travelTypeNo) {
   // Found by the number the row shows, not by position: with gaps in the
   // numbering the row index and the travel-type number part ways.
-  if (travelTypeNo == 0) return std::string();
+  if (!travelTypeNo) return std::string();
   for (std::size_t row = 1; row < s.TravelTypeLetters.size(); ++row)
     if (s.TravelTypeLetters[row].travelTypeNo == travelTypeNo) return UpperAscii(s.TravelTypeLetters[row].letter);
   return std::string();

@@ -46,12 +46,15 @@ TEST(TravelTypeGrid, LettersCarryTheNumberEachRowShows) {
   grid.SetCell(1, 1, "a");
   grid.SetCell(0, 21, "22. Ferry");
   grid.SetCell(1, 21, "F");
+  grid.SetCell(0, 22, "0. Unassigned");
+  grid.SetCell(1, 22, "u");
   ExportSettings s;
   TravelTypeLettersFromGrid(grid, s);
   EXPECT_EQ(s.TravelTypeLetters[1].travelTypeNo, 1);
   EXPECT_EQ(s.TravelTypeLetters[1].letter, "a");
   EXPECT_EQ(s.TravelTypeLetters[21].travelTypeNo, 22);
-  EXPECT_EQ(s.TravelTypeLetters[30].travelTypeNo, 0);
+  EXPECT_EQ(s.TravelTypeLetters[22].travelTypeNo, 0) << "travel type 0 is a row like any other";
+  EXPECT_EQ(s.TravelTypeLetters[30].travelTypeNo, std::nullopt) << "an empty row shows no travel type";
 }
 
 }  // namespace

@@ -70,6 +70,20 @@ TEST(RevenueTypes, DefaultsCategoryLettersAndTravelTypeRows) {
   EXPECT_EQ(GetTravelTypeRevenueType(s, 60), "");
 }
 
+// Travel-type keys 0 and below are keys like any other; only a booking or
+// a row without a travel type has no letter.
+TEST(RevenueTypes, EveryTravelTypeKeyFindsItsRow) {
+  ExportSettings s;
+  s.TravelTypeLetters[1] = {-2, "n"};
+  s.TravelTypeLetters[2] = {0, "z"};
+  s.TravelTypeLetters[3] = {1, "a"};
+  s.TravelTypeLetters[4] = {std::nullopt, "x"};  // a row that shows no travel type
+  const std::pair<std::optional<int32_t>, const char*> cases[] = {
+      {-2, "N"}, {0, "Z"}, {1, "A"}, {2, ""}, {std::nullopt, ""}};
+  for (const auto& [travelType, letter] : cases)
+    EXPECT_EQ(GetTravelTypeRevenueType(s, travelType), letter) << (travelType ? std::to_string(*travelType) : "none");
+}
+
 TEST(CardFields, SplitsPaymentTexts) {
   const TStringIntList lookup = {{"VI", 40}, {"MC", 55}, {"", 14}, {"XX", 14}};
   struct Case {
