@@ -104,7 +104,8 @@ std::string RunReportJson(const TRunReport& r) {
   j += "  },\n";
   j += "  \"invoices\": {\"count\": " + std::to_string(s.invoices) + ", \"firstNumber\": " +
        InvoiceNumber(s.firstInvoiceNumber) + ", \"lastNumber\": " + InvoiceNumber(s.lastInvoiceNumber) +
-       ", \"firstIssueDate\": " + IsoDate(s.firstIssueDate) + ", \"lastIssueDate\": " + IsoDate(s.lastIssueDate) + "},\n";
+       ", \"firstIssueDate\": " + IsoDate(s.firstIssueDate) + ", \"lastIssueDate\": " + IsoDate(s.lastIssueDate) +
+       ", \"withoutKey\": " + std::to_string(s.invoicesWithoutKey) + "},\n";
   j += "  \"recoveredCommit\": " + (s.recovery.empty() ? std::string("null") : Quoted(AnsiToUtf8(s.recovery))) + ",\n";
   const TLossReport& l = s.losses;
   j += "  \"replacedCharacters\": {\"values\": " + std::to_string(l.values) + ", \"first\": " +

@@ -211,6 +211,8 @@ bool TBookingWindows::Next(TBookingRecord& record) {
   return true;
 }
 
+long TBookingWindows::InvoicesWithoutKey() const { return s_->invoiceCursor.WithoutKey(); }
+
 void TBookingWindows::Close() noexcept {
   State& s = *s_;
   s.invoiceCursor.Close();

@@ -18,6 +18,7 @@ class TBookingWindows {
   void Open(const TInvoiceFilter& filter, bool newDestTable, bool isCCEncrypt);
   bool Next(TBookingRecord& record);
   void Close() noexcept;
+  long InvoicesWithoutKey() const;
 
  private:
   struct State;

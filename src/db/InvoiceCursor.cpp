@@ -14,6 +14,7 @@ void TInvoiceCursor::Open(const TInvoiceFilter& filter) {
   lines.push_back("ORDER BY I.INVOICENO");
   q_.SetSQL(lines);
   q_.ExecQuery();
+  withoutKey_ = 0;
   invoiceNo_ = q_.FieldIndex("INVOICENO");
   branch_ = q_.FieldIndex("BRANCH_LINKNO");
   number_ = q_.FieldIndex("INVOICENUMBER");
@@ -45,14 +46,17 @@ void TInvoiceCursor::Read(TInvoicePart& r) const {
 
 bool TInvoiceCursor::Next(std::vector<TInvoicePart>& invoices, TWindow& window) {
   invoices.clear();
-  return CutWindow(
-      window, [&]() -> std::optional<int32_t> { return q_.Eof() ? std::nullopt : std::optional(q_.Field(invoiceNo_).AsInteger()); },
-      [&] {
-        // The first row of a repeated key stands for the invoice.
-        const int32_t key = q_.Field(invoiceNo_).AsInteger();
-        if (invoices.empty() || key != invoices.back().invoiceNo) Read(invoices.emplace_back());
-        q_.Next();
-      });
+  auto peek = [&]() -> std::optional<int32_t> {
+    // Read as 0, a row without a key would stand for invoice 0 (NULLs sort first).
+    for (; !q_.Eof() && q_.Field(invoiceNo_).IsNull(); q_.Next()) ++withoutKey_;
+    return q_.Eof() ? std::nullopt : std::optional(q_.Field(invoiceNo_).AsInteger());
+  };
+  return CutWindow(window, peek, [&] {
+    // The first row of a repeated key stands for the invoice.
+    const int32_t key = q_.Field(invoiceNo_).AsInteger();
+    if (invoices.empty() || key != invoices.back().invoiceNo) Read(invoices.emplace_back());
+    q_.Next();
+  });
 }
 
 }  // namespace iex::db

@@ -29,6 +29,8 @@ class TInvoiceCursor {
   // The next window's invoices (each key once) and its bounds; false at the end.
   bool Next(std::vector<TInvoicePart>& invoices, TWindow& window);
   void Close() noexcept { q_.Close(); }
+  // Rows passed over because they have no INVOICENO: no key is no invoice.
+  long WithoutKey() const { return withoutKey_; }
 
  private:
   void Read(TInvoicePart& part) const;
@@ -36,6 +38,7 @@ class TInvoiceCursor {
   TQuery q_;
   int invoiceNo_ = 0, branch_ = 0, number_ = 0, issueDate_ = 0, type_ = 0, client_ = 0, inside_ = 0, outside_ = 0,
       locator_ = 0, group_ = 0, payStatus_ = 0;
+  long withoutKey_ = 0;
 };
 
 }  // namespace iex::db

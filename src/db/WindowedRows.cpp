@@ -19,6 +19,7 @@ class TWindowedRows final : public TExportRowSource {
     bookings_.Open(filter, newDestTable, isCCEncrypt);
   }
   bool NextBooking(TBookingRecord& record) override { return bookings_.Next(record); }
+  long InvoicesWithoutKey() const override { return bookings_.InvoicesWithoutKey(); }
   void Close() noexcept override {
     profiles_.Close();
     bookings_.Close();

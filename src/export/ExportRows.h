@@ -87,6 +87,8 @@ class TExportRowSource {
   virtual bool NextProfile(TProfileRow& row) = 0;
   virtual void OpenBookings(const TInvoiceFilter& filter, bool newDestTable, bool isCCEncrypt) = 0;
   virtual bool NextBooking(TBookingRecord& record) = 0;
+  // Invoice rows the bookings passed over for want of a key, once they are read.
+  virtual long InvoicesWithoutKey() const { return 0; }
   virtual void Close() noexcept = 0;  // ends every open cursor; also after errors
 };
 

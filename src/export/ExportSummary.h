@@ -14,6 +14,7 @@ struct TExportSummary {
   long udidLines = 0;
   long paymentRefLines = 0;
   long invoices = 0;
+  long invoicesWithoutKey = 0;  // invoice rows with no INVOICENO, passed over
   std::string firstInvoiceNumber, lastInvoiceNumber;  // the lowest and the highest
   double firstIssueDate = 0, lastIssueDate = 0;       // date values; 0: none
   TLossReport losses;

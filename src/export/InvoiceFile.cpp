@@ -65,6 +65,7 @@ void ExportInvoices(TExportContext& ctx) {
       ctx.Show(TExportPhase::WritingInvoices, TProgressUnit::Invoices, summary.invoices, ctx.invoicesToWrite,
                b.invoiceNumber);
     }
+    summary.invoicesWithoutKey = rows.InvoicesWithoutKey();
   }
   out.Close();
 }

@@ -19,6 +19,18 @@ inline std::string HandMadeBooking(const std::string& bookingNo, const std::stri
          bookingNo + "', 10000, 100 FROM BOOKING;\n";
 }
 
+// Drops the primary keys of the tables named (an SQL list of quoted names),
+// as databases repaired by hand or restored without them have none.
+inline std::string DropPrimaryKeys(const std::string& tables) {
+  return "SET TERM ^ ;\n"
+         "EXECUTE BLOCK AS DECLARE n CHAR(63); DECLARE t CHAR(63); BEGIN\n"
+         "  FOR SELECT RDB$CONSTRAINT_NAME, RDB$RELATION_NAME FROM RDB$RELATION_CONSTRAINTS\n"
+         "    WHERE RDB$RELATION_NAME IN (" + tables + ") AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' INTO :n, :t DO\n"
+         "  EXECUTE STATEMENT 'ALTER TABLE ' || TRIM(t) || ' DROP CONSTRAINT ' || TRIM(n);\n"
+         "END^\n"
+         "SET TERM ; ^\n";
+}
+
 // Invoice key 0 (invoice number 990004, two bookings), a travel type held
 // twice and a booking key held twice (their primary keys dropped; the copy
 // of booking 990041 has a travel type of a later category), a booking not
@@ -26,13 +38,7 @@ inline std::string HandMadeBooking(const std::string& bookingNo, const std::stri
 // without a payment; the card payment 990300 is the one the invoice-0
 // bookings should show.
 inline std::string OddKeysScript() {
-  return "SET TERM ^ ;\n"
-         "EXECUTE BLOCK AS DECLARE n CHAR(63); DECLARE t CHAR(63); BEGIN\n"
-         "  FOR SELECT RDB$CONSTRAINT_NAME, RDB$RELATION_NAME FROM RDB$RELATION_CONSTRAINTS\n"
-         "    WHERE RDB$RELATION_NAME IN ('TRAVELTYPE', 'BOOKING') AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' INTO :n, :t DO\n"
-         "  EXECUTE STATEMENT 'ALTER TABLE ' || TRIM(t) || ' DROP CONSTRAINT ' || TRIM(n);\n"
-         "END^\n"
-         "SET TERM ; ^\n"
+  return DropPrimaryKeys("'TRAVELTYPE', 'BOOKING'") +
          "ALTER TABLE BOOKING ALTER INVOICE_LINKNO DROP NOT NULL;\n"
          "ALTER TABLE PAYDTL ALTER PAYMENT_LINKNO DROP NOT NULL;\n"
          "INSERT INTO TRAVELTYPE SELECT TRAVELTYPENO, 'Zz second row', 9 FROM TRAVELTYPE WHERE TRAVELTYPENO = "
@@ -51,6 +57,14 @@ inline std::string OddKeysScript() {
          "SUBMITTO_LINKCODE, PASSENGERNAME, CALCBASEFARE) SELECT BOOKINGNO, INVOICE_LINKNO, VENDOR_LINKNO, "
          "RESERVATION_LINKNO, (SELECT MIN(TRAVELTYPENO) FROM TRAVELTYPE WHERE TRAVELCATEGORY_LINKNO = 9), 'S', "
          "'COPY/990041', 1 FROM BOOKING WHERE BOOKINGNO = 990041;\n";
+}
+
+// Over the odd keys: an invoice table without its primary key, holding a
+// row without a key (invoice number 990005, issued the day after invoice
+// 0), which NULLs first would put just before invoice 0.
+inline std::string KeylessInvoicesScript() {
+  return DropPrimaryKeys("'INVOICE'") + "ALTER TABLE INVOICE ALTER INVOICENO DROP NOT NULL;\n" +
+         HandMadeInvoice("NULL", "990005", "2024-06-02");
 }
 
 }  // namespace iex::test
