@@ -24,7 +24,8 @@ struct TWindow {
 // Cuts the next window from a stream of ascending keys: `peek` gives the
 // key under the stream (none at its end), `take` moves past it, keeping
 // its row. A repeated key (a table without its primary key) is taken but
-// counted once. False when the stream has ended.
+// counted once, and all its rows go into one window. False when the stream
+// has ended.
 template <typename Peek, typename Take>
 bool CutWindow(TWindow& w, Peek peek, Take take) {
   w.keys.clear();
@@ -43,6 +44,9 @@ bool CutWindow(TWindow& w, Peek peek, Take take) {
   // Scattered keys go by name, as many as one statement names.
   w.list = w.keys.size() < TWindow::kMaxList;
   while (w.list && w.keys.size() < TWindow::kMaxList && (key = peek())) step(*key);
+  // The window ends where the key changes: a row of its last key left for
+  // the next window would give that invoice again.
+  while ((key = peek()) && *key == w.keys.back()) take();
   w.lo = w.keys.front();
   w.hi = w.keys.back();
   return true;

@@ -71,5 +71,14 @@ TEST_F(KeylessInvoicesTest, ARowWithoutAKeyIsNoInvoiceAndIsCounted) {
   EXPECT_EQ(withoutKey_, 1);
 }
 
+// Every invoice's row is there twice: windows of 32 keys end between two
+// rows of a key unless they end where the key changes, and the next window
+// then gives that invoice's bookings again.
+TEST_F(KeylessInvoicesTest, AKeysRowsAreOneInvoiceWhateverTheWindows) {
+  const auto whole = Bookings(TWindow::kDefaultLimit);
+  EXPECT_GT(whole.size(), 100u);
+  EXPECT_EQ(Bookings(TWindow::kMaxList), whole);
+}
+
 }  // namespace
 }  // namespace iex::db

@@ -59,12 +59,14 @@ inline std::string OddKeysScript() {
          "'COPY/990041', 1 FROM BOOKING WHERE BOOKINGNO = 990041;\n";
 }
 
-// Over the odd keys: an invoice table without its primary key, holding a
-// row without a key (invoice number 990005, issued the day after invoice
-// 0), which NULLs first would put just before invoice 0.
+// Over the odd keys: an invoice table without its primary key, holding
+// every invoice's row twice (so that windows of any size end between two
+// rows of one key) and a row without a key (invoice number 990005, issued
+// the day after invoice 0), which NULLs first would put just before
+// invoice 0.
 inline std::string KeylessInvoicesScript() {
   return DropPrimaryKeys("'INVOICE'") + "ALTER TABLE INVOICE ALTER INVOICENO DROP NOT NULL;\n" +
-         HandMadeInvoice("NULL", "990005", "2024-06-02");
+         "INSERT INTO INVOICE SELECT * FROM INVOICE;\n" + HandMadeInvoice("NULL", "990005", "2024-06-02");
 }
 
 }  // namespace iex::test
