@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/WinProgramsHolding.h"
 #include "platform/WinText.h"
 
 namespace iex {

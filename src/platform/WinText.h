@@ -16,10 +16,6 @@ std::string AnsiOfWide(std::wstring_view wide);
 // The errno value whose plain words (EFileError::Cause) fit a Win32 error.
 int ErrnoOf(DWORD error);
 
-// The programs that hold any of `files` open, as "Name (pid N)" joined by
-// ", " (from the Restart Manager); "" when none is known.
-std::string ProgramsHolding(const std::vector<std::wstring>& files);
-
 // A kernel handle closed when it goes.
 class THandle {
  public:
