@@ -4,40 +4,37 @@
 
 namespace iex::win {
 
-std::wstring WideOfUtf8(std::string_view utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+std::wstring WideOfCodePage(std::string_view text, UINT codePage) {
+  if (text.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
   return wide;
 }
 
-std::string Utf8OfWide(std::wstring_view wide) {
-  if (wide.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
-  return utf8;
+// No best fit: a character the code page lacks becomes "?", never a
+// look-alike. UTF-8 and UTF-7 lack none and refuse both the flag and a
+// default character: a machine whose ANSI code page is UTF-8 would read empty texts.
+TWideToBytes WideToBytesIn(UINT codePage) {
+  if (codePage == CP_UTF8 || codePage == CP_UTF7) return {0, nullptr};
+  return {WC_NO_BEST_FIT_CHARS, "?"};
 }
 
-std::wstring WideOfAnsi(std::string_view ansi) {
-  if (ansi.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
-  return wide;
+std::string CodePageOfWide(std::wstring_view wide, UINT codePage) {
+  if (wide.empty()) return std::string();
+  const UINT page = codePage == CP_ACP ? GetACP() : codePage;
+  const TWideToBytes how = WideToBytesIn(page);
+  const int size = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(page, how.flags, wide.data(), size, nullptr, 0, how.lacking, nullptr);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(page, how.flags, wide.data(), size, text.data(), n, how.lacking, nullptr);
+  return text;
 }
 
-// No best fit: a character the code page lacks becomes "?", never a look-alike.
-std::string AnsiOfWide(std::wstring_view wide) {
-  if (wide.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                    "?", nullptr);
-  std::string ansi(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), ansi.data(), n, "?",
-                      nullptr);
-  return ansi;
-}
+std::wstring WideOfUtf8(std::string_view utf8) { return WideOfCodePage(utf8, CP_UTF8); }
+std::string Utf8OfWide(std::wstring_view wide) { return CodePageOfWide(wide, CP_UTF8); }
+std::wstring WideOfAnsi(std::string_view ansi) { return WideOfCodePage(ansi, CP_ACP); }
+std::string AnsiOfWide(std::wstring_view wide) { return CodePageOfWide(wide, CP_ACP); }
 
 int ErrnoOf(DWORD error) {
   switch (error) {

@@ -8,6 +8,18 @@
 
 namespace iex::win {
 
+// Text in a code page (CP_ACP: the machine's ANSI code page, which may be
+// UTF-8); a character the code page lacks becomes "?".
+std::wstring WideOfCodePage(std::string_view text, UINT codePage);
+std::string CodePageOfWide(std::wstring_view wide, UINT codePage);
+// How WideCharToMultiByte is called for a code page (not CP_ACP): its flags
+// and the character that stands for one the code page lacks.
+struct TWideToBytes {
+  DWORD flags;
+  const char* lacking;
+};
+TWideToBytes WideToBytesIn(UINT codePage);
+
 std::wstring WideOfUtf8(std::string_view utf8);
 std::string Utf8OfWide(std::wstring_view wide);
 // Registry and INI text is 8-bit inside the program, in the ANSI code page.
