@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/WinProgramsHolding.h"
+#include "platform/WinRetryWhileInUse.h"
 #include "platform/WinText.h"
 
 namespace iex {
@@ -23,6 +24,11 @@ bool HeldByAnother(const std::wstring& path) {
   THandle probe(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return !probe.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool IsFolderAt(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 [[noreturn]] void Fail(const std::string& path) { throw EFileError(win::ErrnoOf(GetLastError()), path); }
@@ -93,20 +99,19 @@ class WinFileSystem final : public TFileSystem {
   // message names who holds the file.
   void Rename(const std::string& from, const std::string& to) override {
     const std::wstring source = WideOfUtf8(from), target = WideOfUtf8(to);
-    DWORD err = ERROR_SUCCESS;
-    for (DWORD waited = 0, pause = 50;; waited += pause, pause = std::min<DWORD>(pause * 2, 1000)) {
-      if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return;
-      err = GetLastError();
-      // Windows says "access denied" both for a file in use and for a real
-      // lack of rights: only the first is worth the wait.
-      if (err == ERROR_ACCESS_DENIED && (HeldByAnother(target) || HeldByAnother(source))) err = ERROR_SHARING_VIOLATION;
-      const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
-      if (!held || waited >= kRenameWaitMs) break;
-      Sleep(pause);
-    }
+    DWORD err = win::RetryWhileInUse(
+        [&] {
+          if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return DWORD{ERROR_SUCCESS};
+          const DWORD error = GetLastError();
+          return error == ERROR_ACCESS_DENIED && IsFolderAt(target) ? DWORD{ERROR_DIRECTORY} : error;  // no wait for that
+        },
+        kRenameWaitMs, [](DWORD ms) { Sleep(ms); });
+    if (err == ERROR_SUCCESS) return;
+    // Windows says "access denied" both for a file in use and for a real
+    // lack of rights: once the wait is over, a holder still there tells them apart.
+    if (err == ERROR_ACCESS_DENIED && (HeldByAnother(target) || HeldByAnother(source))) err = ERROR_SHARING_VIOLATION;
     // Windows answers "access denied" for a folder in the way; say what it is.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) throw EFileError(EISDIR, to);
+    if (IsFolderAt(target)) throw EFileError(EISDIR, to);
     if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) {
       const std::string holders = win::ProgramsHolding({target, source});
       throw EFileError(EBUSY, to,

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "TempPaths.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/WinRetryWhileInUse.h"
 
 namespace iex {
 namespace {
@@ -49,6 +52,42 @@ TEST(WinFileSystem, ARenameWaitsForAReaderThenNamesTheFileInUse) {
   CloseHandle(reader);
   EXPECT_EQ(test::ReadFile(to), "new");
   EXPECT_EQ(test::ReadFile(from), "newer");
+}
+
+// The rename's wait, try by try: what each try answers, and what the wait
+// gives back. Access denied is tried again whoever holds the file then: a
+// holder that let go before anyone looked leaves a rename that now works.
+TEST(WinFileSystem, ARenameTriesAgainWhileTheFileIsInUse) {
+  struct Case {
+    const char* what;
+    std::vector<DWORD> answers;  // the last one repeats
+    DWORD result;
+    std::size_t tries;  // 0: until the wait is over
+  };
+  const Case cases[] = {
+      {"done at once", {ERROR_SUCCESS}, ERROR_SUCCESS, 1},
+      {"the holder let go before anyone looked", {ERROR_ACCESS_DENIED, ERROR_SUCCESS}, ERROR_SUCCESS, 2},
+      {"shared neither way, then let go",
+       {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_ACCESS_DENIED, ERROR_SUCCESS}, ERROR_SUCCESS, 4},
+      {"no such folder: no wait", {ERROR_PATH_NOT_FOUND}, ERROR_PATH_NOT_FOUND, 1},
+      {"a folder in the way: no wait", {ERROR_ACCESS_DENIED, ERROR_DIRECTORY}, ERROR_DIRECTORY, 2},
+      {"held for good", {ERROR_SHARING_VIOLATION}, ERROR_SHARING_VIOLATION, 0},
+      {"denied for good", {ERROR_ACCESS_DENIED}, ERROR_ACCESS_DENIED, 0},
+  };
+  constexpr DWORD kWait = 5000;
+  for (const Case& c : cases) {
+    std::size_t tries = 0;
+    DWORD paused = 0;
+    const DWORD result = win::RetryWhileInUse(
+        [&] { return c.answers[std::min(tries++, c.answers.size() - 1)]; }, kWait, [&](DWORD ms) { paused += ms; });
+    EXPECT_EQ(result, c.result) << c.what;
+    if (c.tries) {
+      EXPECT_EQ(tries, c.tries) << c.what;
+    } else {
+      EXPECT_GE(paused, kWait) << c.what << ": the whole wait";
+      EXPECT_LT(paused, kWait + 2000) << c.what << ": and no longer";
+    }
+  }
 }
 
 }  // namespace
