@@ -1,0 +1,91 @@
+#include "platform/WinProcessAccess.h"
+
+#include <windows.h>
+#include <aclapi.h>
+#include <tlhelp32.h>
+
+#include <atomic>
+
+#include "platform/WinText.h"
+
+namespace iex::win {
+namespace {
+
+// One access list for the process, one for its threads: built once, read
+// by every thread that starts after they are in force.
+struct TAccessList {
+  alignas(ACL) BYTE buffer[512];
+  ACL* Acl() { return reinterpret_cast<ACL*>(buffer); }
+};
+TAccessList gProcessAcl, gThreadAcl;
+std::atomic<bool> gClosed{false};
+
+// The user and SYSTEM may do `may`; OWNER RIGHTS takes from the owner the
+// implicit right to change the list back. Only an administrator's debug privilege passes it.
+bool Build(TAccessList& list, PSID user, PSID system, PSID ownerRights, DWORD may) {
+  ACL* acl = list.Acl();
+  return InitializeAcl(acl, sizeof list.buffer, ACL_REVISION) && AddAccessAllowedAce(acl, ACL_REVISION, may, user) &&
+         AddAccessAllowedAce(acl, ACL_REVISION, may, system) &&
+         AddAccessAllowedAce(acl, ACL_REVISION, SYNCHRONIZE, ownerRights);
+}
+
+bool BuildLists() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  alignas(TOKEN_USER) BYTE userBuffer[256];
+  DWORD size = 0;
+  const bool haveUser = GetTokenInformation(token, TokenUser, userBuffer, sizeof userBuffer, &size);
+  CloseHandle(token);
+  if (!haveUser) return false;
+  PSID user = reinterpret_cast<TOKEN_USER*>(userBuffer)->User.Sid;
+  BYTE system[SECURITY_MAX_SID_SIZE], ownerRights[SECURITY_MAX_SID_SIZE];
+  DWORD systemSize = sizeof system, ownerSize = sizeof ownerRights;
+  return CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &systemSize) &&
+         CreateWellKnownSid(WinCreatorOwnerRightsSid, nullptr, ownerRights, &ownerSize) &&
+         Build(gProcessAcl, user, system, ownerRights, SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE) &&
+         Build(gThreadAcl, user, system, ownerRights, SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION);
+}
+
+void Restrict(HANDLE object, TAccessList& list) noexcept {
+  SetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                  nullptr, list.Acl(), nullptr);
+}
+
+// Every thread starts here, before its own code runs (the program's TLS
+// callback): once the process is closed, so is each new thread. The
+// token's default access list would do it for threads too, but also for
+// every file made in a folder that hands down no access list of its own.
+void NTAPI CloseNewThread(PVOID, DWORD reason, PVOID) {
+  if (reason == DLL_THREAD_ATTACH && gClosed.load(std::memory_order_acquire)) Restrict(GetCurrentThread(), gThreadAcl);
+}
+
+void CloseRunningThreads() noexcept {
+  THandle threads(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!threads.valid()) return;
+  const DWORD self = GetCurrentProcessId();
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(threads.get(), &entry); more; more = Thread32Next(threads.get(), &entry)) {
+    if (entry.th32OwnerProcessID != self) continue;
+    THandle thread(OpenThread(WRITE_DAC, FALSE, entry.th32ThreadID));
+    if (thread.valid()) Restrict(thread.get(), gThreadAcl);
+  }
+}
+
+}  // namespace
+
+void CloseProcessToOtherPrograms() noexcept {
+  static const bool built = BuildLists();
+  if (!built) return;
+  Restrict(GetCurrentProcess(), gProcessAcl);
+  // New threads close themselves from now on; those already running are in the snapshot.
+  gClosed.store(true, std::memory_order_release);
+  CloseRunningThreads();
+}
+
+}  // namespace iex::win
+
+// Placed among the C runtime's TLS callbacks, which the loader calls for every thread.
+extern "C" {
+__attribute__((section(".CRT$XLF"), used)) PIMAGE_TLS_CALLBACK iex_close_new_thread = iex::win::CloseNewThread;
+}
