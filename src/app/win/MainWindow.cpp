@@ -394,9 +394,13 @@ INT_PTR TMainWindow::OnMainMessage(UINT msg, WPARAM wp, LPARAM lp) {
       fm_->EndWithoutAsking();
       return TRUE;
     case WM_QUERYENDSESSION:
+      // A dialog answers through DWLP_MSGRESULT: the bare TRUE would read as
+      // a veto. The session may end; a run is stopped only once it does.
+      SetWindowLongPtrW(main_, DWLP_MSGRESULT, TRUE);
       return TRUE;
     case WM_ENDSESSION:
-      // Logging off: the run stops (the previous files kept) before Windows ends the process.
+      // Logging off: the run stops as Close→Yes stops it (its partial files
+      // removed, the previous files kept) before Windows ends the process.
       if (wp) {
         fm_->EndWithoutAsking();
         AbandonRun(4000);

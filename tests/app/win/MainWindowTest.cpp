@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <filesystem>
@@ -335,6 +336,71 @@ TEST_F(WinMainWindowRun, AnOpenGridEditIsExportedAsItIsSaved) {
   EXPECT_EQ(grid.Cell(1, 1), "q");
   EXPECT_EQ(store_->Load(nullptr).travelTypeMap.substr(0, 2), "Q;") << "saved";
   EXPECT_GT(std::filesystem::file_size(PathOfText(dir_.File("tovrane/db/IMPINV.DAT"))), 0u);
+}
+
+// A source whose run waits at a row until the window stops it: the stop is
+// seen by the source's Cancel, which the window calls after asking the run to stop.
+class StoppableSource final : public TExportSource {
+ public:
+  explicit StoppableSource(std::atomic<bool>& held) {
+    test::FillAgency(rows_, 40);
+    rows_.beforeRow = [this, &held](long row) {
+      if (row != 30) return;
+      held = true;
+      while (!cancelled_) Sleep(5);
+    };
+  }
+  TSchemaVersion SchemaVersion() override { return rows_.SchemaVersion(); }
+  TCardSettings CardSettings() override { return rows_.CardSettings(); }
+  TStringIntList CardTypes() override { return rows_.CardTypes(); }
+  long CountInvoices(const TInvoiceFilter& filter) override { return rows_.CountInvoices(filter); }
+  void BeginExport() override { rows_.BeginExport(); }
+  void CommitExport() override { rows_.CommitExport(); }
+  void RollbackExport() noexcept override { rows_.RollbackExport(); }
+  bool ExportActive() const override { return rows_.ExportActive(); }
+  TExportRowSource& Rows() override { return rows_.Rows(); }
+  void Cancel() noexcept override { cancelled_ = true; }
+
+ private:
+  test::MemoryExportSource rows_;
+  std::atomic<bool> cancelled_{false};
+};
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(PathOfText(folder)))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Log-off and shutdown: the window never vetoes them (a dialog answers
+// through DWLP_MSGRESULT); when the session ends, a run stops as Close→Yes
+// would, its partial files removed and the previous pair kept, and the window closes.
+TEST_F(WinMainWindowRun, TheSessionMayEndAndARunStopsWithThePreviousFilesKept) {
+  EXPECT_NE(SendMessageW(W().Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "no run: not vetoed";
+  const std::string folder = dir_.File("tovrane/db");
+  test::WriteFile(folder + "/IMPACCT.DAT", "previous accounts");
+  test::WriteFile(folder + "/IMPINV.DAT", "previous invoices");
+  W().Controller().MakeSource = [this] { return std::make_unique<StoppableSource>(held_); };
+  Mnemonic(W(), L'e');  // Alt+E: Export
+  ASSERT_TRUE(PumpUntil([&] { return held_.load(); })) << LastMessage();
+  EXPECT_GT(FilesIn(folder).size(), 3u) << "the run has its partial files";
+
+  EXPECT_NE(SendMessageW(W().Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "a run vetoes nothing";
+  EXPECT_TRUE(W().Controller().ExportRunning()) << "only asked: another program may still refuse";
+  EXPECT_TRUE(messages_.empty()) << "no question: nobody may be there to answer";
+  SendMessageW(W().Handle(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_TRUE(W().Controller().ExportRunning()) << "the session goes on: so does the run";
+
+  SendMessageW(W().Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  // Windows may end the process as soon as the handler returns: the run's files are settled by then.
+  EXPECT_EQ(test::ReadFile(folder + "/IMPACCT.DAT"), "previous accounts");
+  EXPECT_EQ(test::ReadFile(folder + "/IMPINV.DAT"), "previous invoices");
+  for (const std::string& name : FilesIn(folder)) EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+  ASSERT_TRUE(PumpUntil([&] { return closed_; }));
+  EXPECT_FALSE(W().Controller().ExportRunning());
+  EXPECT_TRUE(messages_.empty()) << LastMessage();
 }
 
 TEST_F(WinMainWindow, EnterOnAFocusedCloseCloses) {
