@@ -72,7 +72,7 @@ TMainWindow::~TMainWindow() {
   endNo_.reset();
   grid_.reset();
   if (main_) DestroyWindow(main_);
-  if (boldFont_) DeleteObject(boldFont_);
+  boldFont_.reset();
   if (bigIcon_) DestroyIcon(bigIcon_);
   if (smallIcon_) DestroyIcon(smallIcon_);
   fm_.reset();
@@ -407,6 +407,9 @@ INT_PTR TMainWindow::OnMainMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return TRUE;
     case WM_DPICHANGED: {
+      // Moved to a screen of another DPI: the dialogs scale their own
+      // controls; the bold font and the grid's columns are ours to remake.
+      ApplyDpi(HIWORD(wp));
       const RECT* suggested = reinterpret_cast<const RECT*>(lp);
       SetWindowPos(main_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -9,6 +9,7 @@
 
 #include "app/MainController.h"
 #include "app/MainView.h"
+#include "app/win/BoldFont.h"
 #include "app/win/BoundEdit.h"
 #include "app/win/DateDropDown.h"
 #include "app/win/TravelTypeList.h"
@@ -35,6 +36,7 @@ class TMainWindow : public TMainView {
   HWND Page(TPage page) const { return page == TPage::tsMapping ? mapping_ : version_; }
   HWND ProgressBar() const { return progress_; }
   HWND Phase() const { return phase_; }
+  HFONT StatusFont() const { return boldFont_->Handle(); }
   TTravelTypeList& Grid() { return *grid_; }
   TDateDropDown& DateDropDown(TElement e) { return e == TElement::edEndInvDate ? *endDrop_ : *startDrop_; }
   bool IsVisible() const { return IsWindowVisible(main_) != FALSE; }
@@ -89,6 +91,7 @@ class TMainWindow : public TMainView {
   void RequestClose();
   void PressDefaultButton();
   void ShowProgress();
+  void ApplyDpi(UINT dpi);
   void SyncBranches();
   void ShowError(const std::string& text) { ShowMessageBox(TMsgKind::Error, text, TMsgButtons::OK); }
 
@@ -100,7 +103,7 @@ class TMainWindow : public TMainView {
   std::unique_ptr<TBoundEdit> startDate_, endDate_, startNo_, endNo_;
   std::unique_ptr<TDateDropDown> startDrop_, endDrop_;
   std::unique_ptr<TTravelTypeList> grid_;
-  HFONT boldFont_ = nullptr;
+  std::unique_ptr<TBoldFont> boldFont_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
   bool comInitialised_ = false;
   std::wstring typedAlias_;  // the alias list's type-ahead

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/win/MainWindow.h"
+#include "app/win/BoldFont.h"
 #include "app/win/Resources.h"
 #include "app/win/SystemFontDialog.h"
 #include "app/win/WindowText.h"
@@ -78,18 +79,19 @@ void TMainWindow::BuildPages() {
   ShowWindow(progress_, SW_HIDE);
   ShowWindow(elements_[TElement::bStop], SW_HIDE);
 
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  metrics.lfMessageFont.lfWeight = FW_BOLD;
-  metrics.lfMessageFont.lfHeight = -MulDiv(9, static_cast<int>(dpi), 72);
-  boldFont_ = CreateFontIndirectW(&metrics.lfMessageFont);
-  for (TElement e : {TElement::lStatus, TElement::lStatusNo})
-    SendMessageW(elements_[e], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
-
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, main_, nullptr, instance, nullptr);
+  ApplyDpi(dpi);
+}
+
+// What the dialog's own scaling leaves alone: the status line's bold font and the hints' width.
+void TMainWindow::ApplyDpi(UINT dpi) {
+  auto bold = std::make_unique<TBoldFont>(dpi);
+  for (TElement e : {TElement::lStatus, TElement::lStatusNo})
+    SendMessageW(elements_[e], WM_SETFONT, reinterpret_cast<WPARAM>(bold->Handle()), TRUE);
+  boldFont_ = std::move(bold);  // the old one only now that no control uses it
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, static_cast<int>(dpi), 96));
+  if (grid_) grid_->SetDpi(dpi);
 }
 
 void TMainWindow::BindFields() {
@@ -108,7 +110,7 @@ void TMainWindow::BindFields() {
   endDrop_ = std::make_unique<TDateDropDown>(endDate_->Handle(), fm_->edEndInvDate, error);
   startDate_->OnDropDownKey = [this] { startDrop_->Open(); };
   endDate_->OnDropDownKey = [this] { endDrop_->Open(); };
-  grid_ = std::make_unique<TTravelTypeList>(elements_[TElement::gTravelType], fm_->gTravelType);
+  grid_ = std::make_unique<TTravelTypeList>(elements_[TElement::gTravelType], fm_->gTravelType, ScreenDpi());
   SetWindowSubclass(elements_[TElement::cbAlias], AliasKeysProc, 0, reinterpret_cast<DWORD_PTR>(this));
   fm_->cbBranch.TextWidth = [this](const std::string& t) { return TextWidth(elements_[TElement::cbBranch], t); };
   fm_->cbBranch.ScrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);

@@ -16,7 +16,7 @@ void SetItemText(HWND list, int row, int column, const std::string& ansi) {
 
 }  // namespace
 
-TTravelTypeList::TTravelTypeList(HWND list, TStringGrid& grid) : list_(list), grid_(grid) {
+TTravelTypeList::TTravelTypeList(HWND list, TStringGrid& grid, UINT dpi) : list_(list), grid_(grid) {
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
   RECT client{};
   GetClientRect(list_, &client);
@@ -31,12 +31,20 @@ TTravelTypeList::TTravelTypeList(HWND list, TStringGrid& grid) : list_(list), gr
   column.pszText = letterTitle;
   column.cx = letterWidth;
   SendMessageW(list_, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+  // Kept at 96 DPI, so moving between screens never adds up rounding.
+  typeWidth96_ = MulDiv(client.right - letterWidth - scrollBar, 96, static_cast<int>(dpi));
+  letterWidth96_ = MulDiv(letterWidth, 96, static_cast<int>(dpi));
   edit_ = CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 10, 10, list_, nullptr,
                           GetModuleHandleW(nullptr), nullptr);
   SendMessageW(edit_, WM_SETFONT, SendMessageW(list_, WM_GETFONT, 0, 0), FALSE);
   SendMessageW(edit_, EM_LIMITTEXT, 1, 0);
   SetWindowSubclass(list_, ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
   SetWindowSubclass(edit_, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TTravelTypeList::SetDpi(UINT dpi) {
+  SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MulDiv(typeWidth96_, static_cast<int>(dpi), 96));
+  SendMessageW(list_, LVM_SETCOLUMNWIDTH, 1, MulDiv(letterWidth96_, static_cast<int>(dpi), 96));
 }
 
 TTravelTypeList::~TTravelTypeList() {

@@ -12,12 +12,13 @@ namespace iex::win {
 // Enter on a row does; Escape drops it; Tab ends it and leaves the grid.
 class TTravelTypeList {
  public:
-  TTravelTypeList(HWND list, TStringGrid& grid);
+  TTravelTypeList(HWND list, TStringGrid& grid, UINT dpi);
   ~TTravelTypeList();
   TTravelTypeList(const TTravelTypeList&) = delete;
   TTravelTypeList& operator=(const TTravelTypeList&) = delete;
 
   void Fill();  // the rows from the grid
+  void SetDpi(UINT dpi);  // the columns' widths for a screen of this DPI
   void BeginEdit(int row, wchar_t typed = 0);
   void CommitEdit();  // an open edit gives its letter to the grid
   bool Editing() const { return editRow_ >= 0; }
@@ -39,6 +40,7 @@ class TTravelTypeList {
   HWND edit_ = nullptr;
   TStringGrid& grid_;
   int editRow_ = -1;
+  int typeWidth96_ = 0, letterWidth96_ = 0;
 };
 
 }  // namespace iex::win

@@ -22,6 +22,7 @@
 #include "app/win/FolderChooser.h"
 #include "app/win/MessageBox.h"
 #include "app/win/Resources.h"
+#include "app/win/SystemFontDialog.h"
 #include "app/win/WindowText.h"
 
 namespace iex {
@@ -401,6 +402,37 @@ TEST_F(WinMainWindowRun, TheSessionMayEndAndARunStopsWithThePreviousFilesKept) {
   ASSERT_TRUE(PumpUntil([&] { return closed_; }));
   EXPECT_FALSE(W().Controller().ExportRunning());
   EXPECT_TRUE(messages_.empty()) << LastMessage();
+}
+
+// Moved to a screen of another DPI: the bold status font and the grid's
+// columns are remade for it, as the dialogs' own controls are.
+TEST_F(WinMainWindow, ANewDpiRemakesTheBoldFontAndTheGridColumns) {
+  const UINT before = win::ScreenDpi();
+  HWND list = W().Grid().Handle();
+  const int typeBefore = ListView_GetColumnWidth(list, 0), letterBefore = ListView_GetColumnWidth(list, 1);
+  for (UINT dpi : {before * 2, before * 3 / 2, before}) {
+    RECT frame{};
+    GetWindowRect(W().Handle(), &frame);
+    frame.right = frame.left + MulDiv(frame.right - frame.left, static_cast<int>(dpi), static_cast<int>(before));
+    frame.bottom = frame.top + MulDiv(frame.bottom - frame.top, static_cast<int>(dpi), static_cast<int>(before));
+    SendMessageW(W().Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+    W().Pump();
+    for (TElement e : {TElement::lStatus, TElement::lStatusNo}) {
+      HFONT font = reinterpret_cast<HFONT>(SendMessageW(Element(e), WM_GETFONT, 0, 0));
+      EXPECT_EQ(font, W().StatusFont());
+      LOGFONTW f{};
+      ASSERT_NE(GetObjectW(font, sizeof f, &f), 0) << "a font that was deleted";
+      EXPECT_EQ(f.lfHeight, -MulDiv(9, static_cast<int>(dpi), 72)) << dpi;
+      EXPECT_EQ(f.lfWeight, FW_BOLD);
+    }
+    EXPECT_NEAR(ListView_GetColumnWidth(list, 0), MulDiv(typeBefore, static_cast<int>(dpi), static_cast<int>(before)), 1)
+        << dpi;
+    EXPECT_NEAR(ListView_GetColumnWidth(list, 1), MulDiv(letterBefore, static_cast<int>(dpi), static_cast<int>(before)), 1)
+        << dpi;
+    RECT now{};
+    GetWindowRect(W().Handle(), &now);
+    EXPECT_EQ(now.right - now.left, frame.right - frame.left) << "the frame takes the suggested size";
+  }
 }
 
 TEST_F(WinMainWindow, EnterOnAFocusedCloseCloses) {
