@@ -1,6 +1,7 @@
 #include "db/BookingWindows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "db/InvoiceCursor.h"
@@ -106,7 +107,7 @@ struct TCardRow {
 struct TBookingPart {
   std::size_t invoice = 0;  // in the window's invoices
   std::optional<int32_t> key, vendor, reservation, travelType;
-  int32_t category = 0;  // of its travel type, which orders rows of one booking
+  std::size_t typeRank = SIZE_MAX;  // of its travel type, which orders rows of one booking key
   TBookingRecord record;
 };
 
@@ -278,7 +279,7 @@ void TBookingWindows::State::ReadBookings() {
     r.tax4 = amount(22, "TAX4AMT");
     r.travelTypeNo = p.travelType;
     if (p.travelType)
-      if (const TTravelTypes::Type* type = travelTypes.Find(*p.travelType)) p.category = type->category;
+      if (const TTravelTypes::Type* type = travelTypes.Find(*p.travelType)) p.typeRank = type->rank;
   }
   q.Close();
   // Links from bookings that share a key would give their rows twice.
@@ -413,8 +414,9 @@ const std::string& TBookingWindows::State::InvoiceNumberOfBooking(int32_t bookin
 }
 
 void TBookingWindows::State::Assemble() {
-  // Invoice, booking (no number first), then the travel category, as one
-  // ordered statement gives them; the parts stay where they are.
+  // Invoice, booking (no number first), then the travel category and the
+  // travel type's name, as one ordered statement gives them; the parts stay
+  // where they are.
   order.resize(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
@@ -422,7 +424,7 @@ void TBookingWindows::State::Assemble() {
     const TBookingPart& b = parts[y];
     if (a.invoice != b.invoice) return a.invoice < b.invoice;
     if (a.key != b.key) return a.key < b.key;
-    return a.category < b.category;
+    return a.typeRank < b.typeRank;
   });
   const TBookingPart* last = nullptr;
   for (const std::size_t i : order) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,10 @@ class TTravelTypes {
     int32_t category = 0;
     std::string name;
     bool nameLossy = false;
+    // Where the type comes in the database's order of category (NULL
+    // first) and name: rows of one booking key follow it, as in the
+    // ordered statements.
+    std::size_t rank = 0;
   };
   void Load(TTransaction& tr);
   const Type* Find(int32_t number) const;

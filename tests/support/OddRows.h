@@ -12,11 +12,13 @@ inline std::string HandMadeInvoice(const std::string& invoiceNo, const std::stri
          "PAYSTATUS_LINKCODE) SELECT " + invoiceNo + ", 0, " + number + ", '" + issued +
          "', 'S', MIN(CLIENT_LINKNO), 'O' FROM INVOICE;\n";
 }
-inline std::string HandMadeBooking(const std::string& bookingNo, const std::string& invoiceNo) {
+inline std::string HandMadeBooking(const std::string& bookingNo, const std::string& invoiceNo,
+                                   const std::string& travelType = "(SELECT MIN(TRAVELTYPENO) FROM TRAVELTYPE)",
+                                   const std::string& passenger = "") {
   return "INSERT INTO BOOKING (BOOKINGNO, INVOICE_LINKNO, VENDOR_LINKNO, RESERVATION_LINKNO, TRAVELTYPE_LINKNO, "
          "SUBMITTO_LINKCODE, PASSENGERNAME, CALCBASEFARE, TAX1AMT) SELECT " + bookingNo + ", " + invoiceNo +
-         ", MIN(VENDOR_LINKNO), MIN(RESERVATION_LINKNO), (SELECT MIN(TRAVELTYPENO) FROM TRAVELTYPE), 'S', 'ZERO/" +
-         bookingNo + "', 10000, 100 FROM BOOKING;\n";
+         ", MIN(VENDOR_LINKNO), MIN(RESERVATION_LINKNO), " + travelType + ", 'S', '" +
+         (passenger.empty() ? "ZERO/" + bookingNo : passenger) + "', 10000, 100 FROM BOOKING;\n";
 }
 
 // Drops the primary keys of the tables named (an SQL list of quoted names),
@@ -59,14 +61,23 @@ inline std::string OddKeysScript() {
          "'COPY/990041', 1 FROM BOOKING WHERE BOOKINGNO = 990041;\n";
 }
 
-// Over the odd keys: an invoice table without its primary key, holding
-// every invoice's row twice (so that windows of any size end between two
-// rows of one key) and a row without a key (invoice number 990005, issued
-// the day after invoice 0), which NULLs first would put just before
-// invoice 0.
-inline std::string KeylessInvoicesScript() {
+// Over the odd keys, more that tables without their primary keys hold: every
+// invoice's row twice (so that windows of any size end between two rows of
+// one key); an invoice row without a key (invoice number 990005, issued the
+// day after invoice 0), which NULLs first would put just before invoice 0;
+// and in invoice 0 two more booking keys held twice, whose second rows
+// come first in the stated order: booking 990044's by its travel type's
+// name (the category the same), 990045's by a category that is NULL after
+// one that is 0.
+inline std::string KeylessTablesScript() {
   return DropPrimaryKeys("'INVOICE'") + "ALTER TABLE INVOICE ALTER INVOICENO DROP NOT NULL;\n" +
-         "INSERT INTO INVOICE SELECT * FROM INVOICE;\n" + HandMadeInvoice("NULL", "990005", "2024-06-02");
+         "INSERT INTO INVOICE SELECT * FROM INVOICE;\n" + HandMadeInvoice("NULL", "990005", "2024-06-02") +
+         "INSERT INTO TRAVELTYPE VALUES (990001, 'Yy tour', 5);\n"
+         "INSERT INTO TRAVELTYPE VALUES (990002, 'Aa tour', 5);\n"
+         "INSERT INTO TRAVELTYPE VALUES (990003, 'No category', NULL);\n"
+         "INSERT INTO TRAVELTYPE VALUES (990004, 'Category zero', 0);\n" +
+         HandMadeBooking("990044", "0", "990001", "LATER/NAME") + HandMadeBooking("990044", "0", "990002", "EARLIER/NAME") +
+         HandMadeBooking("990045", "0", "990004", "CATEGORY/ZERO") + HandMadeBooking("990045", "0", "990003", "NULL/CATEGORY");
 }
 
 }  // namespace iex::test
