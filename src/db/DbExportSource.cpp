@@ -26,7 +26,10 @@ TStringIntList TDbExportSource::CardTypes() {
 long TDbExportSource::CountInvoices(const TInvoiceFilter& filter) { return dm_.CountInvoices(filter); }
 
 void TDbExportSource::BeginExport() {
-  dm_.trExport.StartTransaction();
+  // Read-only and a snapshot, said rather than left to the server's
+  // defaults: both files show the database as it was at this moment,
+  // whatever others commit meanwhile, and the export writes nothing.
+  dm_.trExport.StartTransaction(TTransactionMode::ReadOnlySnapshot);
   rows_ = makeRows_(dm_.trExport);
 }
 

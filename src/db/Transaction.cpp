@@ -1,5 +1,7 @@
 #include "db/Transaction.h"
 
+#include <ibase.h>
+
 #include <algorithm>
 
 #include "db/Database.h"
@@ -27,13 +29,17 @@ void TTransaction::CloseQueries() {
   for (TQuery* q : queries_) q->Close();
 }
 
-void TTransaction::StartTransaction() {
+void TTransaction::StartTransaction(TTransactionMode mode) {
   if (handle_) throw EMvError("Transaction is already active.");
   if (!database_ || !database_->Connected()) throw EMvError("Database not connected.");
+  static const unsigned char kReadOnlySnapshot[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
+  const bool readOnly = mode == TTransactionMode::ReadOnlySnapshot;
   const TDatabase::TCall call(*database_);
   fb::Call([&] {
     fb::Status st;
-    handle_.reset(database_->Handle()->startTransaction(&st, 0, nullptr));
+    // An empty parameter block: the server's defaults.
+    handle_.reset(database_->Handle()->startTransaction(&st, readOnly ? sizeof kReadOnlySnapshot : 0,
+                                                        readOnly ? kReadOnlySnapshot : nullptr));
   });
 }
 

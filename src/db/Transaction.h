@@ -12,8 +12,13 @@ namespace iex::db {
 class TDatabase;
 class TQuery;
 
-// A transaction with the server's default parameters (concurrency, wait,
-// read-write). Several may be active on one connection at once.
+// What a transaction sees and may do.
+enum class TTransactionMode {
+  ServerDefault,     // the server's defaults: concurrency (a snapshot), wait, read-write
+  ReadOnlySnapshot,  // the database as it was at the start, and no writes
+};
+
+// A transaction on one connection. Several may be active on it at once.
 class TTransaction {
  public:
   explicit TTransaction(TDatabase& database);
@@ -21,7 +26,8 @@ class TTransaction {
   TTransaction(const TTransaction&) = delete;
   TTransaction& operator=(const TTransaction&) = delete;
 
-  void StartTransaction();  // an active transaction cannot be started again
+  // An active transaction cannot be started again.
+  void StartTransaction(TTransactionMode mode = TTransactionMode::ServerDefault);
   void Commit();            // closes this transaction's open queries first
   void Rollback();
   bool Active() const { return handle_ != nullptr; }
