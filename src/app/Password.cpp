@@ -23,7 +23,12 @@ std::string ReadPassword(const std::string& envVar, const std::string& file, std
     }
   }
   auto asked = AskOnTerminal("Password: ");
+#ifdef _WIN32
+  // A scheduled task, or a console no one sees: no one to ask.
+  if (!asked) throw TUsageError("No password, and no one to ask it of here: name --password-env or --password-file.");
+#else
   if (!asked) throw TUsageError("No password: name --password-env or --password-file, or run on a terminal.");
+#endif
   return std::move(*asked);
 }
 

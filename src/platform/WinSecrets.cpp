@@ -6,6 +6,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Error.h"
 #include "platform/Secrets.h"
+#include "platform/WinDesktop.h"
 #include "platform/WinProcessAccess.h"
 #include "platform/WinText.h"
 
@@ -73,7 +74,10 @@ TPasswordFileText ReadPasswordFile(const std::string& path) {
   return result;  // who may read it is the folder's access list, not the file's mode
 }
 
+// Only where a person can answer: a scheduled task's hidden console has a
+// CONIN$ too, and would wait on it for ever.
 std::optional<std::string> AskOnTerminal(const std::string& prompt) {
+  if (!win::ConsoleHasAPerson()) return std::nullopt;
   THandle in(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, 0, nullptr));
   THandle out(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

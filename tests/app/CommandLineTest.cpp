@@ -1,6 +1,9 @@
 // The program as a scheduler or an administrator calls it: help and version,
 // words it does not know, a repeated option, and the JSON summary.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -94,6 +97,50 @@ TEST(CommandLine, WordsItDoesNotKnowAndRepeatedOptionsAreUsageErrors) {
   EXPECT_EQ(bogus.find("invoice-export: unknown command \"bogus\""), 0u) << bogus;  // its own line, ended as the system ends lines
   EXPECT_NE(bogus.find("usage: invoice-export"), std::string::npos) << bogus;
 }
+
+#ifdef _WIN32
+// A scheduled task without a password option: its console is hidden, or has
+// no window at all, and no one would ever type into it. The export is not
+// asked there but fails at once, naming the options that give a password.
+TEST(CommandLine, WithoutAPasswordOptionAConsoleNoOneSeesIsNotAsked) {
+  const struct {
+    const char* what;
+    DWORD creation;
+  } consoles[] = {{"a hidden console window", CREATE_NEW_CONSOLE}, {"a console without a window", CREATE_NO_WINDOW}};
+  for (const auto& c : consoles) {
+    test::TempDir dir;
+    const std::wstring err = std::filesystem::path(PathOfText(dir.File("err"))).wstring();
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE said = CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(said, INVALID_HANDLE_VALUE);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    si.wShowWindow = SW_HIDE;
+    si.hStdOutput = si.hStdError = said;
+    std::wstring line = std::filesystem::path(ProgramPath()).wstring() +
+                        L" export --database C:\\agency\\none.fdb --output-dir C:\\ --all";
+    PROCESS_INFORMATION pi{};
+    const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, c.creation, nullptr, nullptr, &si, &pi);
+    CloseHandle(said);
+    ASSERT_TRUE(started) << c.what;
+    // A minute only guards the test run: the program waiting for a person fails it.
+    const bool ended = WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!ended) {
+      TerminateProcess(pi.hProcess, 99);
+      WaitForSingleObject(pi.hProcess, INFINITE);
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(pi.hProcess, &status);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_TRUE(ended) << c.what << ": it waited for a password no one could type";
+    EXPECT_EQ(status, 2u) << c.what;
+    const std::string text = test::ReadFile(dir.File("err"));
+    EXPECT_NE(text.find("name --password-env or --password-file"), std::string::npos) << c.what << ": " << text;
+  }
+}
+#endif
 
 // "recover" settles a commit a crash interrupted, without exporting: after
 // it the folder holds one whole pair, and it says what it did.
