@@ -15,6 +15,9 @@
 #include "platform/Console.h"
 #include "platform/Env.h"
 #include "platform/StopSignals.h"
+#ifdef IEX_WINDOW_PROGRAM
+#include "app/win/ConsoleTwin.h"
+#endif
 
 namespace {
 
@@ -33,6 +36,9 @@ const char* const kUsage =
 int main(int argc, char** argv) {
   iex::PrepareConsole();
   std::vector<std::string> args = iex::CommandLineWords(argc, argv);
+#ifdef IEX_WINDOW_PROGRAM
+  if (!args.empty()) return iex::win::SendToTheConsoleTwin();
+#endif
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);
     std::fputs("       invoice-export --version     print the version\n", stdout);

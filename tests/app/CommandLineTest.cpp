@@ -38,12 +38,12 @@ struct ProgramRun {
 #ifdef _WIN32
 // A cross build names the program by its path on the build machine, which
 // Wine shows as drive Z:.
-std::string ProgramPath() {
-  std::string path = IEX_PROGRAM;
+std::string WindowsPath(std::string path) {
   if (path.rfind('/', 0) != 0) return path;
   std::replace(path.begin(), path.end(), '/', '\\');
   return "Z:" + path;
 }
+std::string ProgramPath() { return WindowsPath(IEX_PROGRAM); }
 constexpr const char* kNowhere = "NUL";
 #else
 std::string ProgramPath() { return IEX_PROGRAM; }
@@ -51,8 +51,9 @@ constexpr const char* kNowhere = "/dev/null";
 #endif
 
 // The real program; standard error goes to its own file.
-ProgramRun Program(const std::string& words, const std::string& errFile = kNowhere) {
-  const std::string command = ProgramPath() + " " + words + " 2>" + errFile;
+ProgramRun Program(const std::string& words, const std::string& errFile = kNowhere,
+                   const std::string& program = ProgramPath()) {
+  const std::string command = program + " " + words + " 2>" + errFile;
 #ifdef _WIN32
   std::FILE* p = _popen(command.c_str(), "rb");
 #else
@@ -99,6 +100,20 @@ TEST(CommandLine, WordsItDoesNotKnowAndRepeatedOptionsAreUsageErrors) {
 }
 
 #ifdef _WIN32
+// A command prompt does not wait for the windowed program: given words, it
+// runs none of them and says which program does, with a usage error's status.
+TEST(CommandLine, TheWindowedProgramGivenWordsNamesTheConsoleProgram) {
+  test::TempDir dir;
+  const std::string err = dir.File("err");
+  for (const char* words : {"--version", "export --help", "aliases", "export --database a.fdb --output-dir C:\\ --all"}) {
+    const ProgramRun r = Program(words, err, WindowsPath(IEX_WINDOW_PROGRAM_FILE));
+    EXPECT_EQ(r.status, 2) << words;
+    EXPECT_EQ(r.out, "") << words;
+    const std::string said = test::ReadFile(err);
+    EXPECT_NE(said.find("invoice-export.com runs the command line"), std::string::npos) << words << ": " << said;
+  }
+}
+
 // A scheduled task without a password option: its console is hidden, or has
 // no window at all, and no one would ever type into it. The export is not
 // asked there but fails at once, naming the options that give a password.
