@@ -146,6 +146,15 @@ TCliSetup ReadInputs(const TExportOptions& o, const Env& env, TSettingsStore* st
   return s;
 }
 
+#ifdef _WIN32
+const char* const kEmbeddedEngineNote =
+    "Note: the embedded engine opened the file directly and did not check the password; the file's permissions on "
+    "its Security tab guard it.";
+#else
+const char* const kEmbeddedEngineNote =
+    "Note: the embedded engine opened the file directly and did not check the password; the file's permissions guard it.";
+#endif
+
 // Connects and wipes the password; false with the reason said on `err`.
 bool Connect(db::TdmMain& dm, const TExportOptions& o, TCliSetup& s, std::FILE* err, std::string& failure) {
   dm.AllowLegacyLogin = o.allowLegacyLogin || (!o.alias.empty() && LegacyLoginAllowed(s.saved, Utf8ToAnsi(o.alias)));
@@ -162,7 +171,7 @@ bool Connect(db::TdmMain& dm, const TExportOptions& o, TCliSetup& s, std::FILE* 
     return false;
   }
   if (passwordGiven && dm.OpenedByEmbeddedEngine())
-    Say(err, "Note: the embedded engine opened the file directly and did not check the password; the file's permissions guard it.");
+    Say(err, kEmbeddedEngineNote);
   return true;
 }
 

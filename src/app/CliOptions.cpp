@@ -14,11 +14,21 @@ const char* const kExportUsage =
     "                             [--map-by category|type] [--itinerary category|vendor]\n"
     "                             [--category-letters TEN] [--travel-type-map TEXT] [--save-settings]\n"
     "                             [--summary-json FILE] [--allow-legacy-login]\n"
+#ifdef _WIN32
+    "Without a password option the password is asked in the console window; a\n"
+    "scheduled task has none to ask in. A local path (C:\\path) is opened by the\n"
+    "embedded engine, which does not check the password (the file's permissions on\n"
+    "its Security tab guard it); host:C:\\path goes to a server, which does.\n"
+    "Both files are put in place together once the export is complete; a failed or\n"
+    "stopped run (Ctrl+C, Ctrl+Break, the console window closed) leaves the previous\n"
+    "files as they were.\n"
+#else
     "Without a password option the password is asked on the terminal. A plain local\n"
     "path is opened by the embedded engine, which does not check the password (the\n"
     "file's permissions guard it); host:/path goes to a server, which does.\n"
     "Both files are put in place together once the export is complete; a failed or\n"
     "stopped run (Ctrl-C, SIGTERM) leaves the previous files as they were.\n"
+#endif
     "Exit status: 0 done, 1 the export failed or was stopped, 2 usage or validation error.\n"
     "--summary-json FILE writes what the run did as JSON (files, line counts, invoices\n"
     "covered, elapsed time, exit status, error), also when it fails.\n"

@@ -99,6 +99,22 @@ TEST(CommandLine, WordsItDoesNotKnowAndRepeatedOptionsAreUsageErrors) {
   EXPECT_NE(bogus.find("usage: invoice-export"), std::string::npos) << bogus;
 }
 
+// The export's help names things as this system's users write them.
+TEST(CommandLine, TheExportHelpSpeaksThisSystemsForms) {
+  const std::string help = Program("export --help").out;
+  struct Form {
+    const char* text;
+    bool said;
+  };
+#ifdef _WIN32
+  const Form forms[] = {{"host:C:\\path", true}, {"Ctrl+C", true}, {"Security tab", true}, {"console window", true},
+                        {"host:/path", false},    {"SIGTERM", false}, {"terminal", false}};
+#else
+  const Form forms[] = {{"host:/path", true}, {"SIGTERM", true}, {"terminal", true}, {"C:\\", false}, {"Ctrl+", false}};
+#endif
+  for (const Form& f : forms) EXPECT_EQ(help.find(f.text) != std::string::npos, f.said) << f.text << " in\n" << help;
+}
+
 #ifdef _WIN32
 // A command prompt does not wait for the windowed program: given words, it
 // runs none of them and says which program does, with a usage error's status.
