@@ -1,7 +1,6 @@
 #include "platform/WinProcessAccess.h"
 
 #include <windows.h>
-#include <aclapi.h>
 #include <tlhelp32.h>
 
 #include <atomic>
@@ -11,10 +10,11 @@
 namespace iex::win {
 namespace {
 
-// One access list for the process, one for its threads: built once, read
-// by every thread that starts after they are in force.
+// One access list for the process, one for its threads, each in a security
+// descriptor: built once, read by every thread that starts after they are in force.
 struct TAccessList {
   alignas(ACL) BYTE buffer[512];
+  SECURITY_DESCRIPTOR descriptor;
   ACL* Acl() { return reinterpret_cast<ACL*>(buffer); }
 };
 TAccessList gProcessAcl, gThreadAcl;
@@ -26,7 +26,10 @@ bool Build(TAccessList& list, PSID user, PSID system, PSID ownerRights, DWORD ma
   ACL* acl = list.Acl();
   return InitializeAcl(acl, sizeof list.buffer, ACL_REVISION) && AddAccessAllowedAce(acl, ACL_REVISION, may, user) &&
          AddAccessAllowedAce(acl, ACL_REVISION, may, system) &&
-         AddAccessAllowedAce(acl, ACL_REVISION, SYNCHRONIZE, ownerRights);
+         AddAccessAllowedAce(acl, ACL_REVISION, SYNCHRONIZE, ownerRights) &&
+         InitializeSecurityDescriptor(&list.descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+         SetSecurityDescriptorDacl(&list.descriptor, TRUE, acl, FALSE) &&
+         SetSecurityDescriptorControl(&list.descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
 }
 
 bool BuildLists() {
@@ -46,9 +49,10 @@ bool BuildLists() {
          Build(gThreadAcl, user, system, ownerRights, SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION);
 }
 
+// Straight to the kernel: SetSecurityInfo may load a DLL, which a new
+// thread's TLS callback, under the loader's lock, must not do.
 void Restrict(HANDLE object, TAccessList& list) noexcept {
-  SetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                  nullptr, list.Acl(), nullptr);
+  SetKernelObjectSecurity(object, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, &list.descriptor);
 }
 
 // Every thread starts here, before its own code runs (the program's TLS
