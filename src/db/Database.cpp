@@ -110,6 +110,15 @@ void TDatabase::Cancel(int option) noexcept {
   }
 }
 
+void TDatabase::TransactionStarting() {
+  // A transaction begun with none active is new work: the work a stop was
+  // asked of has ended, and the stop must not cut this one short.
+  for (const TTransaction* t : transactions_)
+    if (t->Active()) return;
+  const std::lock_guard lock(handleMutex_);
+  if (watch_) watch_->WorkBegins();
+}
+
 void TDatabase::CancelOperation() noexcept { Cancel(fb_cancel_raise); }
 
 void TDatabase::AbortConnection() noexcept { Cancel(fb_cancel_abort); }

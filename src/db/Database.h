@@ -80,6 +80,7 @@ class TDatabase {
   void Unregister(TTransaction* t);
 
   void Cancel(int option) noexcept;
+  void TransactionStarting();
 
   // Guards the handle between the thread that owns the connection and one
   // that cancels: a cancel never reads a handle being reset.

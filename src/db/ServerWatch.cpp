@@ -24,6 +24,11 @@ void TServerWatch::StopAsked() {
   wake_.notify_all();
 }
 
+void TServerWatch::WorkBegins() {
+  const std::lock_guard lock(mutex_);
+  stopAsked_ = false;
+}
+
 void TServerWatch::Run() {
   using Clock = std::chrono::steady_clock;
   constexpr auto kLook = std::chrono::milliseconds(100);

@@ -12,6 +12,8 @@ namespace iex::db {
 // wait on the server is endless:
 // - a stop that a cancel did not end within a second (the server is frozen,
 //   or busy in a statement it does not look up from) drops the connection;
+//   the stop belongs to the work under way when it was asked, and is spent
+//   when new work begins;
 // - a call that gets no answer for `silence` (the server stopped, its
 //   network is gone) drops it too, and says so.
 // It only looks on: the connection's owner counts answers and calls.
@@ -30,6 +32,9 @@ class TServerWatch {
 
   // A stop was asked (and the running statement cancelled).
   void StopAsked();
+  // New work begins on the connection: a stop asked before is spent, so it
+  // cuts no call of this work short, and a later stop has its own grace.
+  void WorkBegins();
 
   static constexpr std::chrono::milliseconds kStopGrace{1000};
 

@@ -34,6 +34,7 @@ void TTransaction::StartTransaction(TTransactionMode mode) {
   if (!database_ || !database_->Connected()) throw EMvError("Database not connected.");
   static const unsigned char kReadOnlySnapshot[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait};
   const bool readOnly = mode == TTransactionMode::ReadOnlySnapshot;
+  database_->TransactionStarting();
   const TDatabase::TCall call(*database_);
   fb::Call([&] {
     fb::Status st;
