@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "platform/AnsiText.h"
 #include "ChildProcesses.h"
@@ -192,27 +193,59 @@ class CommitProtocol : public OutputTransactionTest {
 
 // A crash after any change, the process's death or a power cut (what was
 // not synced lost), leaves the old pair or the new one once the next run
-// has looked: never a mix, a torn file or none.
+// has looked: never a mix, a torn file or none. A disk may keep any of the
+// folder changes no sync followed and lose the others, so under a power cut
+// each is also kept on its own, and some sets of them.
 TEST_F(CommitProtocol, ACrashAfterAnyChangeLeavesOnePairOnceTheNextRunHasLooked) {
+  std::mt19937 random(20261211);
   for (const bool powerLoss : {false, true})
   for (const bool refuseLinks : {false, true}) {
-    const std::string how = std::string(powerLoss ? " (power cut)" : "") + (refuseLinks ? " (no links)" : "");
     int recovered = 0;
-    for (long n = 1; n < 200; ++n) {
+    // True when the run committed before the crash.
+    auto crash = [&](long n, const std::vector<bool>& kept, std::size_t& unsynced) {
       SetUp();
       test::FaultFileSystem f;
       f.crashAfter = n;
       f.refuseLinks = refuseLinks;
       f.powerLoss = powerLoss;
+      f.keptAtCut = kept;
       const bool done = Attempt(f);
-      const std::string note = Recover(refuseLinks);
+      unsynced = f.unsyncedAtCut;
+      std::string how = refuseLinks ? " (no links)" : "";
+      if (powerLoss) {
+        how += " (power cut";
+        for (std::size_t i = 0; i < kept.size(); ++i)
+          if (kept[i]) how += ", unsynced change " + std::to_string(i) + " kept";
+        how += ")";
+      }
+      std::string note;
+      try {
+        note = Recover(refuseLinks);
+      } catch (const EMvError& e) {
+        ADD_FAILURE() << "crash after change " << n << how << ": " << e.what();
+      }
       recovered += !note.empty();
       const std::string pair = Pair();
       EXPECT_TRUE(pair == "old" || pair == "new") << "crash after change " << n << how << ": " << pair;
-      EXPECT_TRUE(Leftovers().empty()) << "crash after change " << n << ": " << Leftovers()[0];
+      EXPECT_TRUE(Leftovers().empty()) << "crash after change " << n << how << ": " << Leftovers()[0];
       if (done) {
         EXPECT_EQ(pair, "new");
-        break;
+      }
+      return done;
+    };
+    for (long n = 1; n < 200; ++n) {
+      std::size_t unsynced = 0;
+      if (crash(n, {}, unsynced)) break;
+      std::size_t ignored = 0;
+      for (std::size_t i = 0; i < unsynced; ++i) {
+        std::vector<bool> kept(unsynced);
+        kept[i] = true;
+        crash(n, kept, ignored);
+      }
+      for (int subset = 0; unsynced > 1 && subset < 8; ++subset) {
+        std::vector<bool> kept(unsynced);
+        for (std::size_t i = 0; i < unsynced; ++i) kept[i] = random() % 2 == 1;
+        crash(n, kept, ignored);
       }
     }
     EXPECT_GT(recovered, 2) << "crashes inside the commit were settled by the next run";

@@ -1,16 +1,12 @@
 #pragma once
-#include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
-#include <vector>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "PowerCut.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 
@@ -30,7 +26,7 @@ struct TCrash {};
 // - links can be refused, as FAT, exFAT and many SMB shares refuse them;
 // - with `powerLoss`, the crash is a power cut: bytes not synced are lost,
 //   and so is every create, rename, link and removal that no sync of its
-//   folder followed (undone newest first).
+//   folder followed, but for those `keptAtCut` names (PowerCut.h).
 class FaultFileSystem : public TFileSystem {
  public:
   std::string target;          // a file whose path contains this text fails
@@ -41,6 +37,10 @@ class FaultFileSystem : public TFileSystem {
   long crashAfter = -1;        // the change after which the process dies; -1: never
   bool refuseLinks = false;
   bool powerLoss = false;      // the crash loses what was not made durable
+  // The unsynced folder changes the cut keeps all the same, by their order
+  // (from 0); the rest are lost. `unsyncedAtCut` tells how many there were.
+  std::vector<bool> keptAtCut;
+  std::size_t unsyncedAtCut = 0;
   long changes = 0;            // counted so far
   bool crashed = false;
   int linkError = 0;                   // every link fails with this error number (ENOSPC: the disk is full)
@@ -48,26 +48,23 @@ class FaultFileSystem : public TFileSystem {
 
   std::unique_ptr<TWritableFile> CreateExclusive(const std::string& path, unsigned mode) override {
     std::unique_ptr<TWritableFile> file;
+    int inode = 0;
     Change(path, [&] {
+      if (powerLoss) cut_.Touch(path);
       file = real_.CreateExclusive(path, mode);
-      synced_[path] = 0;
-      Journal({TOp::Create, path, "", false, ""});
+      if (powerLoss) inode = cut_.Created(path);
     });
-    return std::make_unique<Faulty>(std::move(file), *this, path);
+    return std::make_unique<Faulty>(std::move(file), *this, path, inode);
   }
   void Rename(const std::string& from, const std::string& to) override {
     Change(to, [&] {
       if (failRename && !target.empty() && to.find(target) != std::string::npos) throw EFileError(error, to);
-      std::string replaced;
-      const bool hadOld = Bytes(to, replaced);
-      real_.Rename(from, to);
-      if (const auto it = synced_.find(from); it != synced_.end()) {
-        synced_[to] = it->second;
-        synced_.erase(it);
-      } else {
-        synced_.erase(to);
+      if (powerLoss) {
+        cut_.Touch(from);
+        cut_.Touch(to);
       }
-      Journal({TOp::Rename, from, to, hadOld, replaced});
+      real_.Rename(from, to);
+      if (powerLoss) cut_.Renamed(from, to);
     });
   }
   bool Link(const std::string& existing, const std::string& newPath, int* error) noexcept override {
@@ -78,8 +75,12 @@ class FaultFileSystem : public TFileSystem {
           if (error) *error = linkError;
           return;
         }
+        if (powerLoss) {
+          cut_.Touch(existing);
+          cut_.Touch(newPath);
+        }
         made = !refuseLinks && real_.Link(existing, newPath, error);
-        if (made) Journal({TOp::Link, newPath, "", false, ""});
+        if (made && powerLoss) cut_.Linked(existing, newPath);
         if (refuseLinks && error) *error = EPERM;
       });
     } catch (...) {
@@ -93,11 +94,12 @@ class FaultFileSystem : public TFileSystem {
     bool removed = false;
     try {
       Change(path, [&] {
-        std::string bytes;
-        const bool had = Bytes(path, bytes);
+        if (powerLoss) {
+          cut_.Touch(path);
+          cut_.Removing(path);
+        }
         removed = real_.Remove(path);
-        if (removed && had) Journal({TOp::Remove, path, "", true, bytes});
-        if (removed) synced_.erase(path);
+        if (removed && powerLoss) cut_.Removed(path);
       });
     } catch (...) {
     }
@@ -110,11 +112,7 @@ class FaultFileSystem : public TFileSystem {
   void SyncFolder(const std::string& folder) override {
     Change(folder, [&] {
       real_.SyncFolder(folder);
-      // What this folder's entries became is durable now.
-      const std::string synced = Folder(folder + "/x");
-      journal_.erase(std::remove_if(journal_.begin(), journal_.end(),
-                                    [&](const TOp& op) { return Folder(op.path) == synced; }),
-                     journal_.end());
+      if (powerLoss) cut_.FolderSynced(folder);
     });
   }
   std::vector<std::string> List(const std::string& folder) override { return real_.List(folder); }
@@ -134,56 +132,18 @@ class FaultFileSystem : public TFileSystem {
     act();
     if (changes == crashAfter) {
       crashed = true;
-      if (powerLoss) LoseWhatWasNotDurable();
+      if (powerLoss) {
+        unsyncedAtCut = cut_.Unsynced();
+        cut_.Cut(keptAtCut);
+      }
       throw TCrash{};
     }
   }
 
-  // A change to a folder's entries, lost at a power cut unless the folder is synced after it.
-  struct TOp {
-    enum Kind { Create, Rename, Link, Remove } kind;
-    std::string path, to;  // Rename: from `path` to `to`
-    bool hadOld;           // Rename: `to` existed; Remove: always
-    std::string bytes;     // what that file held
-  };
-  void Journal(TOp op) {
-    if (powerLoss) journal_.push_back(std::move(op));
-  }
-  static std::string Folder(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().parent_path().string();
-  }
-  // What a plain file holds, for the power cut to put back (links and the rest are not modelled).
-  bool Bytes(const std::string& path, std::string& bytes) {
-    std::error_code ec;
-    if (!powerLoss || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return false;
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-  }
-  void Restore(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  void LoseWhatWasNotDurable() {
-    std::error_code ec;
-    for (const auto& [path, size] : synced_) std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size), ec);
-    for (auto op = journal_.rbegin(); op != journal_.rend(); ++op) {
-      switch (op->kind) {
-        case TOp::Create:
-        case TOp::Link: std::filesystem::remove(op->path, ec); break;
-        case TOp::Rename:
-          std::filesystem::rename(op->to, op->path, ec);
-          if (op->hadOld) Restore(op->to, op->bytes);
-          break;
-        case TOp::Remove: Restore(op->path, op->bytes); break;
-      }
-    }
-    journal_.clear();
-  }
-
   class Faulty : public TWritableFile {
    public:
-    Faulty(std::unique_ptr<TWritableFile> inner, FaultFileSystem& fs, std::string path)
-        : inner_(std::move(inner)), fs_(fs), path_(std::move(path)) {}
+    Faulty(std::unique_ptr<TWritableFile> inner, FaultFileSystem& fs, std::string path, int inode)
+        : inner_(std::move(inner)), fs_(fs), path_(std::move(path)), inode_(inode) {}
     void Append(std::string_view data) override {
       const bool targeted = !fs_.target.empty() && path_.find(fs_.target) != std::string::npos;
       if (targeted && fs_.onFirstWrite) std::exchange(fs_.onFirstWrite, nullptr)();
@@ -200,7 +160,7 @@ class FaultFileSystem : public TFileSystem {
     void Sync() override {
       fs_.Change(path_, [&] {
         inner_->Sync();
-        if (const auto it = fs_.synced_.find(path_); it != fs_.synced_.end()) it->second = written_;
+        if (inode_ != 0) fs_.cut_.FileSynced(inode_, static_cast<std::size_t>(written_));
       });
     }
     void Close() override { fs_.Change(path_, [&] { inner_->Close(); }); }
@@ -209,11 +169,11 @@ class FaultFileSystem : public TFileSystem {
     std::unique_ptr<TWritableFile> inner_;
     FaultFileSystem& fs_;
     std::string path_;
+    int inode_;  // in the power cut's model; 0: not modelled
     long written_ = 0;
   };
   TFileSystem& real_ = DefaultFileSystem();
-  std::map<std::string, long> synced_;  // files made here: the bytes on the disk for sure
-  std::vector<TOp> journal_;            // folder changes no folder sync has followed yet
+  TPowerCut cut_;
 };
 
 }  // namespace iex::test
