@@ -316,6 +316,49 @@ TEST_F(CommitProtocol, AFileChangedAfterAnInterruptedCommitKeepsEveryCopy) {
   }
 }
 
+// A crash left the record with IMPINV.DAT's new version still waiting in its
+// temporary file, and that file was then torn (a power cut on a disk that
+// reorders) or changed by another program: the next run never puts it in
+// place; it keeps every copy and says what changed.
+TEST_F(CommitProtocol, ARecordWhoseNewFileIsTornOrChangedKeepsEveryCopy) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> spoil;
+  } spoils[] = {
+      {"torn", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2); }},
+      {"changed, its length kept", [](const std::string& path) { test::WriteFile(path, "NEW INVOICES\t\r\n"); }},
+  };
+  for (const auto& spoil : spoils) {
+    int met = 0;
+    for (long n = 1; n < 200; ++n) {
+      fs::remove_all(out_);
+      SetUp();
+      test::FaultFileSystem f;
+      f.crashAfter = n;
+      if (Attempt(f)) break;
+      std::string temp;
+      for (const std::string& name : Leftovers())
+        if (name.rfind(".IMPINV.DAT.partial-", 0) == 0) temp = name;
+      if (!fs::exists(out_ + "/" + TCommitRecord::kName) || temp.empty()) continue;
+      ++met;
+      spoil.spoil(out_ + "/" + temp);
+      const std::string accounts = test::ReadFile(out_ + "/IMPACCT.DAT"), invoices = test::ReadFile(out_ + "/IMPINV.DAT");
+      const auto before = Leftovers();
+      const std::string how = std::string(spoil.what) + " after a crash after change " + std::to_string(n);
+      try {
+        Recover(false);
+        ADD_FAILURE() << how << ": settled";
+      } catch (const EMvError& e) {
+        EXPECT_NE(std::string(e.what()).find("IMPINV.DAT changed since"), std::string::npos) << how << ": " << e.what();
+      }
+      EXPECT_EQ(test::ReadFile(out_ + "/IMPACCT.DAT"), accounts) << how;
+      EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), invoices) << how;
+      EXPECT_EQ(Leftovers(), before) << how << ": every copy stays";
+    }
+    EXPECT_GT(met, 1) << spoil.what << ": no crash left the record with a new file waiting";
+  }
+}
+
 // Records the program did not write, or no longer whole: none reaches outside
 // the folder or changes a file; each stops the run with what it found.
 TEST_F(CommitProtocol, PlantedAndTornRecordsChangeNothing) {
