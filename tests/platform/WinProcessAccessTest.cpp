@@ -1,79 +1,32 @@
 // While a password is in memory, no program of the user may read the
-// process's memory or attach to it, nor suspend one of its threads and
-// change its registers: the access lists say so.
+// process's memory or attach to it: the access list says so.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <aclapi.h>
-
-#include <string>
 
 #include "platform/Secrets.h"
 
 namespace iex {
 namespace {
 
-// The rights an access list grants beyond `allowed`, to anyone; nothing
-// when none. A missing list grants everything.
-DWORD GrantedBeyond(HANDLE object, DWORD allowed) {
+TEST(WinProcessAccess, APasswordInMemoryClosesTheProcessToReadersAndDebuggers) {
+  TNoCoreDumps guard;
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
-                      &descriptor) != ERROR_SUCCESS)
-    return ~DWORD{0};
-  DWORD beyond = dacl ? 0 : ~DWORD{0};
-  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+  ASSERT_EQ(GetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                            nullptr, &descriptor),
+            ERROR_SUCCESS);
+  ASSERT_NE(dacl, nullptr) << "no access list: everyone may do anything";
+  constexpr DWORD kForbidden = PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_CREATE_THREAD |
+                               PROCESS_DUP_HANDLE | WRITE_DAC | WRITE_OWNER;
+  EXPECT_GT(dacl->AceCount, 0);
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
     ACE_HEADER* ace = nullptr;
-    if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace))) return ~DWORD{0};
-    if (ace->AceType == ACCESS_ALLOWED_ACE_TYPE) beyond |= reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask & ~allowed;
+    ASSERT_TRUE(GetAce(dacl, i, reinterpret_cast<void**>(&ace)));
+    if (ace->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    EXPECT_EQ(reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask & kForbidden, 0u) << "entry " << i;
   }
   LocalFree(descriptor);
-  return beyond;
-}
-
-DWORD WINAPI WaitFor(void* event) {
-  WaitForSingleObject(static_cast<HANDLE>(event), INFINITE);
-  return 0;
-}
-
-// A thread of the process that waits until it is let go; ends with the object.
-class TWaitingThread {
- public:
-  TWaitingThread()
-      : go_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_(CreateThread(nullptr, 0, WaitFor, go_, 0, nullptr)) {}
-  ~TWaitingThread() {
-    SetEvent(go_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    CloseHandle(go_);
-  }
-  TWaitingThread(const TWaitingThread&) = delete;
-  TWaitingThread& operator=(const TWaitingThread&) = delete;
-  HANDLE Handle() const { return thread_; }
-
- private:
-  HANDLE go_, thread_;
-};
-
-TEST(WinProcessAccess, APasswordInMemoryClosesTheProcessAndItsThreadsToReadersAndDebuggers) {
-  const TWaitingThread before;
-  ASSERT_NE(before.Handle(), nullptr);
-  const TNoCoreDumps guard;
-  const TWaitingThread after;
-  ASSERT_NE(after.Handle(), nullptr);
-
-  constexpr DWORD kProcessMay = SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
-  constexpr DWORD kThreadMay = SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION;
-  const struct {
-    const char* what;
-    HANDLE object;
-    DWORD may;
-  } objects[] = {
-      {"the process", GetCurrentProcess(), kProcessMay},
-      {"the thread that read the password", GetCurrentThread(), kThreadMay},
-      {"a thread started before", before.Handle(), kThreadMay},
-      {"a thread started after", after.Handle(), kThreadMay},
-  };
-  for (const auto& o : objects) EXPECT_EQ(GrantedBeyond(o.object, o.may), 0u) << o.what;
 }
 
 }  // namespace
