@@ -104,9 +104,10 @@ TSavedSettings MappingOptions(const TExportOptions& o, TSettingsStore* store) {
   if (o.categoryLetters) {
     long lost = 0;
     const std::string letters = Utf8ToAnsi(*o.categoryLetters, &lost);
-    if (letters.size() != 10) throw TValidationError("--category-letters takes exactly ten characters, one per travel category.");
+    // Told first: on Windows one such character may stand as two "?".
     if (lost != 0)
       throw TValidationError("--category-letters holds a character the import files' code page cannot hold; give ten letters.");
+    if (letters.size() != 10) throw TValidationError("--category-letters takes exactly ten characters, one per travel category.");
     static const char* const kCategories[11] = {"", "Air", "Hotel", "Car", "Cruise", "Tour", "Rail", "Transportation",
                                                 "Insurance", "Service Fee", "Other"};
     for (std::size_t c = 1; c <= 10; ++c) {
