@@ -12,8 +12,9 @@
 // fbclient.dll is looked up when it is first needed, so the program starts,
 // lists aliases and says what is missing on a machine without the client.
 // It is loaded by its full path only: from the Firebird installation the
-// registry names, then from the program's own folder; never from the current
-// folder or PATH, where anyone may have put a file of that name.
+// registry names, then from the program's own folder, each tried until one
+// works; never from the current folder or PATH, where anyone may have put a
+// file of that name.
 namespace iex::db::fb {
 
 namespace {
@@ -76,7 +77,7 @@ std::string LoadFailure(const std::wstring& path, DWORD code) {
   switch (code) {
     case ERROR_BAD_EXE_FORMAT:
       return "The Firebird client library " + shown +
-             " is not a 64-bit Windows library (Windows error 193): install the 64-bit Firebird client";
+             " is not a 64-bit Windows library (Windows error 193): install the 64-bit Firebird 3 or later client";
     case ERROR_MOD_NOT_FOUND:
       return "The Firebird client library " + shown +
              " needs a library that is missing (Windows error 126): repair or reinstall the Firebird client";
@@ -86,43 +87,71 @@ std::string LoadFailure(const std::wstring& path, DWORD code) {
   }
 }
 
-Client Load() {
+// One candidate: loaded, asked for its master interface; the reason it
+// cannot serve otherwise.
+Client TryLoad(const std::wstring& folder) {
   Client c;
+  const std::wstring path = folder + L"fbclient.dll";
+  // Its own folder first for what it needs (ICU, the runtime), then the system's.
+  c.module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  if (!c.module) {
+    c.error = LoadFailure(path, GetLastError());
+    return c;
+  }
+  const auto master =
+      reinterpret_cast<MasterFunction>(reinterpret_cast<void*>(GetProcAddress(c.module, "fb_get_master_interface")));
+  c.sqlCode = reinterpret_cast<SqlCodeFunction>(reinterpret_cast<void*>(GetProcAddress(c.module, "isc_sqlcode")));
+  if (!master || !c.sqlCode) {
+    c.error = "The library " + win::AnsiOfWide(path) +
+              " is not a Firebird client (it has no fb_get_master_interface): install the 64-bit Firebird 3 or later client";
+    FreeLibrary(c.module);
+    c.module = nullptr;
+    return c;
+  }
+  // What the client loads by name (plugins, ICU) comes from its own folder,
+  // never the current one (see SearchNoCurrentFolder).
+  DLL_DIRECTORY_COOKIE cookie = AddDllDirectory(folder.c_str());
+  c.master = master();
+  if (!c.master) {
+    // Kept loaded: threads it started may still run in it.
+    if (cookie) RemoveDllDirectory(cookie);
+    c.error = "The Firebird client library " + win::AnsiOfWide(path) +
+              " gave no master interface: repair or reinstall the Firebird client";
+  }
+  return c;
+}
+
+// Libraries loaded by bare name are looked for in the program's folder, the
+// system's and folders added on purpose: not in the current folder or PATH,
+// where anyone may have put a file of that name.
+void SearchNoCurrentFolder() { SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS); }
+
+// Every candidate in turn, a registered Firebird before the copy beside the
+// program: a 32-bit or an old client registered on the machine must not
+// keep the program from the one that works.
+Client Load() {
+  SearchNoCurrentFolder();
   std::vector<std::wstring> folders = FirebirdFolders();
   folders.push_back(ProgramFolder());
   std::wstring searched;
+  std::string failures;
   for (const std::wstring& folder : folders) {
     if (folder.empty()) continue;
-    const std::wstring path = folder + L"fbclient.dll";
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW((folder + L"fbclient.dll").c_str()) == INVALID_FILE_ATTRIBUTES) {
       searched += (searched.empty() ? L"" : L"; ") + folder;
       continue;
     }
-    // Its own folder first for what it needs (ICU, the runtime), then the system's.
-    c.module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    if (!c.module) {
-      c.error = LoadFailure(path, GetLastError());
-      return c;
-    }
-    // The engine loads its plugins and ICU by name: from its own folder.
-    AddDllDirectory(folder.c_str());
-    const auto master =
-        reinterpret_cast<MasterFunction>(reinterpret_cast<void*>(GetProcAddress(c.module, "fb_get_master_interface")));
-    c.sqlCode = reinterpret_cast<SqlCodeFunction>(reinterpret_cast<void*>(GetProcAddress(c.module, "isc_sqlcode")));
-    if (!master || !c.sqlCode) {
-      c.error = "The library " + win::AnsiOfWide(path) +
-                " is not a Firebird 3 client (it has no fb_get_master_interface): install the Firebird 3 client";
-      return c;
-    }
-    c.master = master();
-    if (!c.master)
-      c.error = "The Firebird client library " + win::AnsiOfWide(path) +
-                " gave no master interface: repair or reinstall the Firebird client";
-    return c;
+    Client c = TryLoad(folder);
+    if (c.master) return c;
+    failures += (failures.empty() ? "" : "\n") + c.error;
   }
-  c.error = "The Firebird client library fbclient.dll was not found (looked in " + win::AnsiOfWide(searched) +
-            "): install the Firebird client, or put fbclient.dll beside this program";
-  return c;
+  Client none;
+  if (!failures.empty())
+    none.error = failures + (searched.empty() ? "" : "\n(no fbclient.dll in " + win::AnsiOfWide(searched) + ")");
+  else
+    none.error = "The Firebird client library fbclient.dll was not found (looked in " + win::AnsiOfWide(searched) +
+                 "): install the 64-bit Firebird 3 or later client, or put fbclient.dll beside this program";
+  return none;
 }
 
 // Loaded once and kept for the life of the process: the engine's threads
