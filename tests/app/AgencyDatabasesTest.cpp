@@ -52,6 +52,7 @@ class AgencyDatabases : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     IEX_SKIP_WITHOUT_DATABASE();
     if (GetParam() && test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+    if (!GetParam()) IEX_SKIP_WITHOUT_EMBEDDED_ENGINE();
     out_ = dir_.File("out");
     fs::create_directories(out_);
     test::SetEnv("IEX_DB_PW", GetParam() ? test::ServerPassword() : "x");
@@ -59,7 +60,7 @@ class AgencyDatabases : public ::testing::TestWithParam<bool> {
   std::string Make(tools::AgencyOptions o, const std::string& script = "", const std::string& name = "agency.fdb") {
     if (o.invoices == 100) o.invoices = 12;
     path_ = test::MakeAgencyDb(dir_, name, o);
-    if (!script.empty()) tools::TDbWriter::Open(path_, "SYSDBA", "", "UTF8")->ExecuteScript(script);
+    if (!script.empty()) test::OpenDb(path_, "UTF8")->ExecuteScript(script);
     return path_;
   }
   test::CliResult Export(std::vector<std::string> more = {"--all"}, const std::string& path = "") {
@@ -159,7 +160,7 @@ TEST_P(AgencyDatabases, ProfileZeroAndNoProfileAreTwoAccounts) {
 TEST_P(AgencyDatabases, NoneAndWin1252DatabasesGiveTheSameBytes) {
   tools::AgencyOptions o;
   Make(o, "", "none.fdb");
-  tools::TDbWriter::Open(path_)->ExecuteScript(
+  test::OpenDb(path_)->ExecuteScript(
       "UPDATE PROFILE SET NAME = 'M\xfcller' WHERE PROFILENO = (SELECT MIN(CLIENT_LINKNO) FROM INVOICE);\n");
   const std::string none = path_;
   o.charset = "WIN1252";
@@ -197,7 +198,7 @@ TEST_P(AgencyDatabases, ScaledAndFloatingAmountsAreHundredthsAndOverflowEndsTheR
 
   const std::string before = Accounts() + Invoices();
   for (const std::string amount : {"99999999.99", "-21474836.49"}) {
-    tools::TDbWriter::Open(path_)->ExecuteScript("UPDATE BOOKING SET TAX1AMT = " + amount + " WHERE BOOKINGNO = 990001;\n");
+    test::OpenDb(path_)->ExecuteScript("UPDATE BOOKING SET TAX1AMT = " + amount + " WHERE BOOKINGNO = 990001;\n");
     r = Export();
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("The amount " + amount +
@@ -251,7 +252,7 @@ TEST_P(AgencyDatabases, CardValuesUnderAnotherKeyStopTheRun) {
   Make(o);
   ASSERT_EQ(Export().status, 0);
   const std::string before = Accounts() + Invoices();
-  tools::TDbWriter::Open(path_)->ExecuteScript(
+  test::OpenDb(path_)->ExecuteScript(
       "UPDATE MOVRA_SETTINGS SET FIELDSTRVALUE = '{FFEEDDCC-BBAA-9988-7766-554433221100}' WHERE FIELDNO = 47;\n");
   const test::CliResult r = Export();
   EXPECT_EQ(r.status, 1);
@@ -263,7 +264,7 @@ TEST_P(AgencyDatabases, CardValuesUnderAnotherKeyStopTheRun) {
 TEST_P(AgencyDatabases, ControlBytesInAValueBecomeBlanks) {
   Make({});
   {
-    auto w = tools::TDbWriter::Open(path_);
+    auto w = test::OpenDb(path_);
     tools::TDbWriter::Insert name(*w, "UPDATE PROFILE SET NAME = ? WHERE PROFILENO = (SELECT MIN(CLIENT_LINKNO) FROM INVOICE)");
     name.Run({std::string("A\0B\x1a" "C\x0b" "D\x0c" "E\x7f" "F\tG", 13)});
   }
@@ -279,7 +280,7 @@ TEST_P(AgencyDatabases, AFolderNamedInUtf8IsOpened) {
   tools::AgencyOptions o;
   o.invoices = 5;
   path_ = folder + "/agency.fdb";
-  tools::CreateAgencyDatabase(path_, o);
+  tools::BuildAgencyDatabase(*test::CreateDb(path_), o);
   fs::permissions(PathOfText(path_), fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
   const test::CliResult r = Export();
   EXPECT_EQ(r.status, 0) << r.err;

@@ -19,7 +19,7 @@ class CliExportTest : public test::CliDbFixture {
  protected:
   test::CliResult Run(std::vector<std::string> extra, bool withBase = true) {
     std::vector<std::string> args;
-    if (withBase) args = {"--database", path_, "--password-env", "IEX_TEST_PW", "--output-dir", out_};
+    if (withBase) args = {"--database", test::DbName(path_), "--password-env", "IEX_TEST_PW", "--output-dir", out_};
     args.insert(args.end(), extra.begin(), extra.end());
     return test::RunCli(args, env_);
   }
@@ -78,16 +78,16 @@ TEST_F(CliExportTest, ValidationErrorsExitTwoAndWriteNothing) {
 }
 
 TEST_F(CliExportTest, MissingOutputFolderIsAClearError) {
-  const auto r = test::RunCli({"--database", path_, "--password-env", "IEX_TEST_PW", "--output-dir", out_ + "/nope", "--all"}, env_);
+  const auto r = test::RunCli({"--database", test::DbName(path_), "--password-env", "IEX_TEST_PW", "--output-dir", out_ + "/nope", "--all"}, env_);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(out_ + "/nope"));
 }
 
 TEST_F(CliExportTest, PasswordFromAFileAndMissingSources) {
-  std::ofstream(dir_->File("pw.txt")) << "x\n";
-  EXPECT_EQ(test::RunCli({"--database", path_, "--password-file", dir_->File("pw.txt"), "--output-dir", out_, "--all"}, env_).status, 0);
-  const auto unset = test::RunCli({"--database", path_, "--password-env", "IEX_NOT_SET_ANYWHERE", "--output-dir", out_, "--all"}, env_);
+  std::ofstream(dir_->File("pw.txt")) << test::DbPassword() << "\n";
+  EXPECT_EQ(test::RunCli({"--database", test::DbName(path_), "--password-file", dir_->File("pw.txt"), "--output-dir", out_, "--all"}, env_).status, 0);
+  const auto unset = test::RunCli({"--database", test::DbName(path_), "--password-env", "IEX_NOT_SET_ANYWHERE", "--output-dir", out_, "--all"}, env_);
   EXPECT_EQ(unset.status, 2);
   EXPECT_NE(unset.err.find("IEX_NOT_SET_ANYWHERE"), std::string::npos);
 }
@@ -107,7 +107,7 @@ TEST_F(CliExportTest, AliasesNeedAResolver) {
   const auto r = test::RunCli({"--alias", "MAIN", "--password-env", "IEX_TEST_PW", "--output-dir", out_, "--all"}, env_);
   EXPECT_EQ(r.status, 2);
   const auto resolved = test::RunCli({"--alias", "MAIN", "--password-env", "IEX_TEST_PW", "--output-dir", out_, "--all"}, env_,
-                                     nullptr, [&](const std::string& name) { return name == "MAIN" ? path_ : ""; });
+                                     nullptr, [&](const std::string& name) { return name == "MAIN" ? test::DbName(path_) : ""; });
   EXPECT_EQ(resolved.status, 0) << resolved.err;
 }
 

@@ -229,9 +229,9 @@ TEST(CommandLine, ABranchOutsideAToZIsNamedInTheTerminalsEncoding) {
   tools::AgencyOptions o;
   o.invoices = 5;
   const std::string db = test::MakeAgencyDb(dir, "agency.fdb", o);
-  test::SetEnv("IEX_CMD_PW", "x");
+  test::SetEnv("IEX_CMD_PW", test::DbPassword());
   test::FakeEnv env;
-  const auto r = test::RunCli({"--database", db, "--password-env", "IEX_CMD_PW", "--output-dir", dir.Path(), "--branch", "\xC3\xA9"}, env);
+  const auto r = test::RunCli({"--database", test::DbName(db), "--password-env", "IEX_CMD_PW", "--output-dir", dir.Path(), "--branch", "\xC3\xA9"}, env);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("Could not set value to Branch number \xC3\xA9. Access denied."), std::string::npos) << r.err;
 }
@@ -244,10 +244,10 @@ TEST(CommandLine, TheJsonSummaryMatchesTheFilesAndTellsFailuresToo) {
   const std::string db = test::MakeAgencyDb(dir, "agency.fdb", o);
   const std::string out = dir.File("out");
   fs::create_directories(out);
-  test::SetEnv("IEX_CMD_PW", "x");
+  test::SetEnv("IEX_CMD_PW", test::DbPassword());
   test::FakeEnv env;
   const std::string json = dir.File("summary.json");
-  const auto r = test::RunCli({"--database", db, "--password-env", "IEX_CMD_PW", "--output-dir", out, "--all",
+  const auto r = test::RunCli({"--database", test::DbName(db), "--password-env", "IEX_CMD_PW", "--output-dir", out, "--all",
                                "--summary-json", json},
                               env);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -276,7 +276,7 @@ TEST(CommandLine, TheJsonSummaryMatchesTheFilesAndTellsFailuresToo) {
   EXPECT_NE(text.find("\"version\": \"1."), std::string::npos) << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("\"lastIssueDate\": \"20[0-9]{2}-[0-9]{2}-[0-9]{2}\""))) << text;
 
-  const auto failed = test::RunCli({"--database", dir.File("missing.fdb"), "--password-env", "IEX_CMD_PW", "--output-dir", out,
+  const auto failed = test::RunCli({"--database", test::DbName(dir.File("missing.fdb")), "--password-env", "IEX_CMD_PW", "--output-dir", out,
                                     "--all", "--summary-json", json},
                                    env);
   EXPECT_EQ(failed.status, 1);
@@ -289,9 +289,9 @@ TEST(CommandLine, TheJsonSummaryMatchesTheFilesAndTellsFailuresToo) {
   // Usage errors write a summary too, as soon as the file is known: a typo
   // in a scheduled job never leaves last night's success in place.
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--database", db, "--password-env", "IEX_CMD_PW", "--output-dir", out, "--to-dte", "1/1/24", "--summary-json", json},
-           {"--summary-json=" + json, "--database", db, "--all", "--all"},
-           {"--summary-json", json, "--database", db, "--output-dir"}}) {
+           {"--database", test::DbName(db), "--password-env", "IEX_CMD_PW", "--output-dir", out, "--to-dte", "1/1/24", "--summary-json", json},
+           {"--summary-json=" + json, "--database", test::DbName(db), "--all", "--all"},
+           {"--summary-json", json, "--database", test::DbName(db), "--output-dir"}}) {
     const auto usage = test::RunCli(bad, env);
     EXPECT_EQ(usage.status, 2);
     const std::string said = test::ReadFile(json);
@@ -299,6 +299,7 @@ TEST(CommandLine, TheJsonSummaryMatchesTheFilesAndTellsFailuresToo) {
     EXPECT_EQ(usage.err.rfind("invoice-export: ", 0), 0u) << usage.err;
   }
   EXPECT_NE(test::ReadFile(json).find("--output-dir needs a value"), std::string::npos);
+#ifndef _WIN32  // Wine makes no symbolic links, and Windows' names are all Unicode
   // A link planted at the summary's name is replaced, never written through;
   // a path that is no UTF-8 still gives valid JSON.
   const std::string victim = dir.File("victim");
@@ -307,7 +308,7 @@ TEST(CommandLine, TheJsonSummaryMatchesTheFilesAndTellsFailuresToo) {
   fs::create_symlink(victim, json);
   const std::string odd = dir.File("Ausgabe-\xfc");
   fs::create_directories(odd);
-  EXPECT_EQ(test::RunCli({"--database", db, "--password-env", "IEX_CMD_PW", "--output-dir", odd, "--all", "--summary-json",
+  EXPECT_EQ(test::RunCli({"--database", test::DbName(db), "--password-env", "IEX_CMD_PW", "--output-dir", odd, "--all", "--summary-json",
                           json},
                          env)
                 .status,
@@ -315,6 +316,7 @@ TEST(CommandLine, TheJsonSummaryMatchesTheFilesAndTellsFailuresToo) {
   EXPECT_EQ(test::ReadFile(victim), "precious");
   EXPECT_FALSE(fs::is_symlink(json));
   EXPECT_NE(test::ReadFile(json).find("Ausgabe-\\u00fc/IMPACCT.DAT"), std::string::npos) << test::ReadFile(json);
+#endif
 }
 
 }  // namespace

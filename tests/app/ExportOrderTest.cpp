@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void AddTieBooking(const std::string& path) {
-  auto w = tools::TDbWriter::Open(path);
+  auto w = test::OpenDb(path);
   w->Execute(
       "INSERT INTO INVOICE SELECT 9001, 1, 9001, ISSUEDATE, 'I', CLIENT_LINKNO, NULL, NULL, 'TIE9001', NULL, 'O', NULL "
       "FROM INVOICE WHERE INVOICENO = 1");
@@ -53,6 +53,7 @@ TEST_P(ExportOrder, PaymentBySmallestNumberSegmentsInItineraryOrderAndRunsRepeat
   IEX_SKIP_WITHOUT_DATABASE();
   const bool overTcp = GetParam();
   if (overTcp && test::ServerHost().empty()) GTEST_SKIP() << "no server";
+  if (!overTcp) IEX_SKIP_WITHOUT_EMBEDDED_ENGINE();
   test::TempDir dir;
   tools::AgencyOptions o;
   o.invoices = 5;

@@ -41,8 +41,8 @@ TEST_P(GoldenFiles, ExportMatches) {
   const std::string db = test::MakeAgencyDb(dir, "agency.fdb", o);
   const std::string out = dir.File("out");
   fs::create_directories(out);
-  test::SetEnv("IEX_GOLDEN_PW", "x");
-  std::vector<std::string> args = {"--database", db, "--password-env", "IEX_GOLDEN_PW", "--output-dir", out, "--all"};
+  test::SetEnv("IEX_GOLDEN_PW", test::DbPassword());
+  std::vector<std::string> args = {"--database", test::DbName(db), "--password-env", "IEX_GOLDEN_PW", "--output-dir", out, "--all"};
   args.insert(args.end(), v.options.begin(), v.options.end());
   test::FakeEnv env;
   const auto r = test::RunCli(args, env);

@@ -7,6 +7,7 @@
 #include "aliases/AliasRegistry.h"
 #include "app/MainController.h"
 #include "app/RegistrySettingsStore.h"
+#include "platform/AnsiText.h"
 
 namespace iex {
 namespace {
@@ -31,9 +32,9 @@ class MainControllerTest : public ::testing::Test {
     env_.programFolder = home_.File("bin") + "/";
     fs::create_directories(home_.File("tovrane/db"));
     TAliasRegistry reg(TAliasDBType::adtIB, env_.paths);
-    reg.AddAlias("DEMO", db_);
-    reg.AddAlias("MISSING", home_.File("nothing.fdb"));
-    reg.AddAlias("ONLY", db_);
+    reg.AddAlias("DEMO", test::DbName(db_));
+    reg.AddAlias("MISSING", test::DbName(home_.File("nothing.fdb")));
+    reg.AddAlias("ONLY", test::DbName(db_));
     reg.GlobalAliases = true;
     reg.AddAlias("demo", home_.File("global.fdb"));
     order_ = InitDateOrder(env_.settings);
@@ -43,11 +44,17 @@ class MainControllerTest : public ::testing::Test {
     fm_->FormShow();
   }
   // Chooses an alias and fills the first page; filters as given.
-  void FirstPage(const std::string& alias = "only", const std::string& password = "x") {
+  void FirstPage(const std::string& alias = "only", const std::string& password = test::DbPassword()) {
     fm_->cbAliasDropDown();
     view_.Choose(alias == "only" ? "ONLY" : alias);
     fm_->cbAliasChange();
     view_.texts[TElement::edPassword] = password;
+  }
+  // What the MISSING alias's connection says, as the engine or the server tells it.
+  std::string MissingFileMessage() const {
+    const std::string file = home_.File("nothing.fdb");
+    return "Unable to connect to database.\nThe database file was not found " +
+           (test::Embedded() ? "(" + file : "on host " + test::ServerHost() + " (" + test::ServerSideName(file)) + ").";
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> m;
@@ -93,15 +100,15 @@ TEST_F(MainControllerTest, FirstPageChecksInTheirOrder) {
   EXPECT_EQ(view_.texts[TElement::edPath], home_.File("global.fdb"));
   view_.Choose("DEMO (local)");
   fm_->cbAliasChange();
-  EXPECT_EQ(view_.texts[TElement::edPath], db_);
-  EXPECT_EQ(view_.hints[TElement::edPath], db_ + "  (Local)");
+  EXPECT_EQ(view_.texts[TElement::edPath], test::DbName(db_));
+  EXPECT_EQ(view_.hints[TElement::edPath], test::DbName(db_) + (test::Embedded() ? "  (Local)" : "  (TCP/IP)"));
   view_.SetItemIndex(TElement::cbAlias, -1);  // no line chosen: no path
   fm_->cbAliasChange();
   fm_->bExportClick();
   view_.Choose("MISSING");
   fm_->cbAliasChange();
   fm_->bExportClick();
-  view_.texts[TElement::edPassword] = "x";
+  view_.texts[TElement::edPassword] = test::DbPassword();
   fm_->bExportClick();
   FirstPage();
   fm_->edStartInvDate.Box.UserTyped("1/31/14");
@@ -114,8 +121,7 @@ TEST_F(MainControllerTest, FirstPageChecksInTheirOrder) {
   fm_->edStartInvDate.Box.UserTyped("2/30/24");
   fm_->bExportClick();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Please enter Alias Name.", "Please enter Password.",
-                                                  "Unable to connect to database.\nThe database file was not found (" +
-                                                      home_.File("nothing.fdb") + ").",
+                                                  MissingFileMessage(),
                                                   "Invalid Invoice Date Range.",
                                                   "Invalid Invoice Number Range.", "Invalid Date. Please enter again."}));
   EXPECT_EQ(view_.page, TPage::tsVersion);
@@ -164,10 +170,11 @@ TEST_F(MainControllerTest, BranchesLoadOnceAndStayAcrossAliases) {
 }
 
 TEST_F(MainControllerTest, BranchListThatCannotConnect) {
+  view_.texts[TElement::edPassword] = test::DbPassword();  // a server asks it before it looks for the file
   view_.Choose("MISSING");
   fm_->cbAliasChange();
   fm_->cbBranch.DropDown();
-  EXPECT_EQ(view_.LastMessage(), "Unable to connect to database.\nThe database file was not found (" + home_.File("nothing.fdb") + ").");
+  EXPECT_EQ(view_.LastMessage(), MissingFileMessage());
   ASSERT_EQ(fm_->cbBranch.Items.size(), 1u);  // the all-branches line alone
   EXPECT_EQ(fm_->cbBranch.CurrentBranchNo(), -1);
 }
@@ -228,7 +235,8 @@ TEST_F(MainControllerTest, FailedRunStaysOnTheMappingPage) {
   ASSERT_EQ(view_.messages.size(), 1u);
   EXPECT_EQ(view_.messages[0].first, TMsgKind::Error);
   EXPECT_EQ(view_.messages[0].second,
-            "Can not write to file " + home_.File("tovrane/db") + "/IMPINV.DAT.\nA folder of that name is in the way.");
+            "Can not write to file " + NativeSeparators(home_.File("tovrane/db") + "/IMPINV.DAT") +
+                ".\nA folder of that name is in the way.");
   EXPECT_FALSE(view_.closed);
   EXPECT_EQ(view_.page, TPage::tsMapping);
   EXPECT_TRUE(view_.enabled[TElement::bExport]);

@@ -122,15 +122,15 @@ TEST_F(SettingsStoreTest, CommandLineUsesAliasesAndSavesSettings) {
   o.invoices = 10;
   const std::string db = test::MakeAgencyDb(dir_, "agency.fdb", o);
   TAliasRegistry reg(TAliasDBType::adtIB, env_.paths);
-  reg.AddAlias("DEMO", db);
+  reg.AddAlias("DEMO", test::DbName(db));
   std::FILE* out = std::tmpfile();
   ASSERT_EQ(RunAliasesCommand({}, env_, out, stderr), 0);
   const std::string listing = test::Slurp(out);
-  EXPECT_EQ(listing, "DEMO\t" + db + "\t(Local)\n");
+  EXPECT_EQ(listing, "DEMO\t" + test::DbName(db) + (test::Embedded() ? "\t(Local)\n" : "\t(TCP/IP)\n"));
 
   const std::string folder = dir_.File("out");
   std::filesystem::create_directories(folder);
-  test::SetEnv("IEX_ALIAS_PW", "x");
+  test::SetEnv("IEX_ALIAS_PW", test::DbPassword());
   TRegistrySettingsStore store(env_.paths, false);  // as the command line opens it
   // Without --save-settings a scheduled run writes nothing to the settings.
   const std::string hiveBefore = test::ReadFile(env_.paths.userHive);

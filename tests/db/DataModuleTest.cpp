@@ -57,6 +57,7 @@ TEST_F(DataModuleTest, TheFirstAttachLeavesTheProgramsSignalDispositionsInPlace)
 #endif
 
 TEST_F(DataModuleTest, PlainLocalPathConnectsThroughTheEmbeddedEngine) {
+  IEX_SKIP_WITHOUT_EMBEDDED_ENGINE();
   EXPECT_TRUE(dm_.LocalServerRunning("SYSDBA", "whatever"));
   EXPECT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "whatever"));
   EXPECT_TRUE(dm_.ZAMDatabase.Connected());
@@ -68,12 +69,12 @@ TEST_F(DataModuleTest, PlainLocalPathConnectsThroughTheEmbeddedEngine) {
 }
 
 TEST_F(DataModuleTest, FailuresAnswerFalseAndLeaveTheConnectionClosed) {
-  EXPECT_FALSE(dm_.ConnectToDB(dir_->File("missing.fdb"), "SYSDBA", "x"));
+  EXPECT_FALSE(dm_.ConnectToDB(test::DbName(dir_->File("missing.fdb")), "SYSDBA", test::DbPassword()));
   EXPECT_FALSE(dm_.ZAMDatabase.Connected());
   // Nothing listens on port 1.
-  EXPECT_FALSE(dm_.ConnectToDB("127.0.0.1/1:" + path_, "SYSDBA", "x"));
+  EXPECT_FALSE(dm_.ConnectToDB("127.0.0.1/1:" + test::ServerSideName(path_), "SYSDBA", "x"));
   EXPECT_FALSE(dm_.ZAMDatabase.Connected());
-  EXPECT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x"));
+  EXPECT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword()));
 }
 
 TEST_F(DataModuleTest, ServerPathWithThePasswordConnectsAndAWrongOneAnswersFalse) {
@@ -83,11 +84,11 @@ TEST_F(DataModuleTest, ServerPathWithThePasswordConnectsAndAWrongOneAnswersFalse
   EXPECT_FALSE(dm_.ZAMDatabase.Connected());
   EXPECT_TRUE(dm_.ConnectToDB(remote, "SYSDBA", test::ServerPassword()));
   const std::string port = test::ServerPort().empty() ? "" : "/" + test::ServerPort();
-  EXPECT_TRUE(dm_.ConnectToDB("localhost" + port + ":" + path_, "SYSDBA", test::ServerPassword()));
+  EXPECT_TRUE(dm_.ConnectToDB("localhost" + port + ":" + test::ServerSideName(path_), "SYSDBA", test::ServerPassword()));
 }
 
 TEST_F(DataModuleTest, ExportRowsReadInOneTransactionWhileLookupsRunBeside) {
-  ASSERT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x"));
+  ASSERT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword()));
   TDbExportSource source(dm_);
   const TSchemaVersion version = source.SchemaVersion();
   source.BeginExport();
@@ -116,13 +117,16 @@ TEST_F(DataModuleTest, ExportRowsReadInOneTransactionWhileLookupsRunBeside) {
 // caller, nothing stays open, and the next connect works.
 TEST_F(DataModuleTest, DatabaseShutDownMidQuery) {
   RequireServer();
+#ifdef _WIN32
+  GTEST_SKIP() << "shuts the database down with fbsvcmgr, the server's own tool, which the Windows client has not";
+#endif
   const std::string own = dir_->File("shutdown.fdb");
   tools::AgencyOptions o;
   o.invoices = 1500;
   test::MakeAgencyDb(*dir_, "shutdown.fdb", o);
   const std::string remote = test::RemotePath(own);
   const std::string svc = "fbsvcmgr " + test::ServiceManager() + " user SYSDBA password " +
-                          test::ServerPassword() + " action_properties dbname " + own + " ";
+                          test::ServerPassword() + " action_properties dbname " + test::ServerSideName(own) + " ";
   ASSERT_TRUE(dm_.ConnectToDB(remote, "SYSDBA", test::ServerPassword()));
   dm_.GetDBVersion();
   dm_.trExport.StartTransaction();
@@ -151,7 +155,7 @@ TEST_F(DataModuleTest, DatabaseShutDownMidQuery) {
 // A Stop or a signal cancels a statement that has not given its first row:
 // the run never waits for a long query to finish.
 TEST_F(DataModuleTest, CancelEndsAQueryThatHasNotGivenARow) {
-  ASSERT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x"));
+  ASSERT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword()));
   TDbExportSource source(dm_);
   source.BeginExport();
   TQuery endless(dm_.trExport);

@@ -18,10 +18,10 @@ class LookupsTest : public ::testing::Test {
     path_ = test::MakeAgencyDb(dir_, "lookups.fdb", o);
   }
   void Shape(const std::string& script) {
-    auto w = tools::TDbWriter::Open(path_);
+    auto w = test::OpenDb(path_);
     w->ExecuteScript(script);
   }
-  void Connect() { ASSERT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x")); }
+  void Connect() { ASSERT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword())); }
 
   test::TempDir dir_;
   std::string path_;
@@ -101,7 +101,7 @@ TEST_F(LookupsTest, MissingTableReachesTheCallerAndLeavesNothingOpen) {
   TStringIntList branches;
   dm_.GetBranchNames(branches);
   EXPECT_FALSE(branches.empty());
-  EXPECT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x"));
+  EXPECT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword()));
 }
 
 }  // namespace

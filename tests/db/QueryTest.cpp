@@ -21,7 +21,7 @@ class QueryTest : public ::testing::TestWithParam<bool> {
     dir_ = new test::TempDir;
     if (!db::ClientLibraryAvailable()) return;
     path_ = dir_->File("types.fdb");
-    auto w = tools::TDbWriter::Create(path_);
+    auto w = test::CreateDb(path_);
     w->ExecuteScript(
         "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C CHAR(4), V VARCHAR(20), S SMALLINT, I INTEGER, "
         "B BIGINT, N NUMERIC(9,2), D DATE, TS TIMESTAMP, F DOUBLE PRECISION, BL BLOB SUB_TYPE 0, TX BLOB SUB_TYPE 1);\n");
@@ -37,7 +37,7 @@ class QueryTest : public ::testing::TestWithParam<bool> {
     w.reset();
     // Texts in other character sets than the code page's, and amounts of
     // other numeric types; written as UTF-8 for the engine to store.
-    auto u = tools::TDbWriter::Open(path_, "SYSDBA", "", "UTF8");
+    auto u = test::OpenDb(path_, "UTF8");
     u->ExecuteScript(
         "CREATE TABLE CS (U CHAR(5) CHARACTER SET UTF8, W CHAR(5) CHARACTER SET WIN1251, "
         "L VARCHAR(5) CHARACTER SET ISO8859_1, N2 NUMERIC(15,2), N4 NUMERIC(15,4), F DOUBLE PRECISION, I INTEGER);\n"
@@ -76,6 +76,7 @@ class QueryTest : public ::testing::TestWithParam<bool> {
       db_.DatabaseNameUtf8 = test::RemotePath(path_);
       db_.Params = {"USER_NAME=SYSDBA", "PASSWORD=" + test::ServerPassword()};
     } else {
+      IEX_SKIP_WITHOUT_EMBEDDED_ENGINE();
       db_.DatabaseNameUtf8 = path_;
       db_.Params = {"USER_NAME=SYSDBA", "PASSWORD=x"};
     }

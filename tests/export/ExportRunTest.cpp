@@ -243,7 +243,7 @@ class RealSourceTest : public ExportRunTest {
   }
   void MakeDb(const tools::AgencyOptions& o = {}) {
     path_ = test::MakeAgencyDb(dir_, "agency.fdb", o);
-    ASSERT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x"));
+    ASSERT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword()));
   }
   db::TdmMain dm_;
   db::TDbExportSource db_{dm_};
@@ -281,11 +281,11 @@ TEST_F(RealSourceTest, CardValueOfTheWrongLengthEndsTheRun) {
   MakeDb(o);
   dm_.ZAMDatabase.SetConnected(false);
   {
-    auto w = tools::TDbWriter::Open(path_);
+    auto w = test::OpenDb(path_);
     tools::TDbWriter::Insert broken(*w, "UPDATE PAYMENT SET CKCCNOENCRYPT = ? WHERE PAYMENTNO = (SELECT MAX(PAYMENTNO) FROM PAYMENT)");
     broken.Run({tools::Bytes{"12345"}});
   }
-  ASSERT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x"));
+  ASSERT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword()));
   const std::string out = DefaultDir();
   PlantPreviousPair(out);
   EXPECT_EQ(DbRunFailure(), "Invalid format.");
@@ -296,6 +296,9 @@ TEST_F(RealSourceTest, CardValueOfTheWrongLengthEndsTheRun) {
 
 TEST_F(RealSourceTest, ServerStoppedInTheMiddleOverTcp) {
   if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+#ifdef _WIN32
+  GTEST_SKIP() << "shuts the database down with fbsvcmgr, the server's own tool, which the Windows client has not";
+#endif
   tools::AgencyOptions o;
   o.invoices = 400;
   path_ = test::MakeAgencyDb(dir_, "agency.fdb", o);

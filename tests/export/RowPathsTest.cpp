@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // segments without an itinerary number, a UDID number twice, and the odd
 // keys of OddRows.h.
 void AddOddRows(const std::string& path) {
-  auto w = tools::TDbWriter::Open(path);
+  auto w = test::OpenDb(path);
   w->Execute("INSERT INTO PAYDTL VALUES (990001, (SELECT MIN(BOOKINGNO) FROM BOOKING), 999999)");
   w->Execute(
       "INSERT INTO SEGMENTS (SEGMENTNO, BOOKING_LINKNO, INDEXNO, FLIGHTNO) "
@@ -103,12 +103,12 @@ TEST_P(RowPaths, WindowedRowsGiveTheSameBytesAsTheStatedQueries) {
       s.MapBy = mapBy;
       s.ItinMap = mapBy;
       const std::string tag = std::to_string(++n) + "-" + std::to_string(mapBy);
-      const std::string stated = ExportWith(db::MakeStatedQueryRows, path, "x", s, dir.File("stated" + tag));
+      const std::string stated = ExportWith(db::MakeStatedQueryRows, test::DbName(path), test::DbPassword(), s, dir.File("stated" + tag));
       ASSERT_GT(stated.size(), 10u);
-      ASSERT_EQ(ExportWith(Windowed(db::TWindow::kDefaultLimit), path, "x", s, dir.File("large" + tag)), stated) << "filter " << n;
+      ASSERT_EQ(ExportWith(Windowed(db::TWindow::kDefaultLimit), test::DbName(path), test::DbPassword(), s, dir.File("large" + tag)), stated) << "filter " << n;
       // Many small windows: embedded for one mapping, over TCP for the other.
       if (mapBy == 0) {
-        ASSERT_EQ(ExportWith(Windowed(32), path, "x", s, dir.File("small" + tag)), stated) << "filter " << n;
+        ASSERT_EQ(ExportWith(Windowed(32), test::DbName(path), test::DbPassword(), s, dir.File("small" + tag)), stated) << "filter " << n;
       } else if (!test::ServerHost().empty()) {
         ASSERT_EQ(ExportWith(Windowed(32), test::RemotePath(path), test::ServerPassword(), s, dir.File("tcp" + tag)), stated)
             << "filter " << n;

@@ -24,7 +24,7 @@ class CliDbFixture : public ::testing::Test {
     tools::AgencyOptions o;
     o.invoices = 40;
     path_ = MakeAgencyDb(*dir_, "agency.fdb", o);
-    test::SetEnv("IEX_TEST_PW", "x");
+    test::SetEnv("IEX_TEST_PW", DbPassword());
   }
   static void TearDownTestSuite() { delete dir_; }
   void SetUp() override {

@@ -60,6 +60,7 @@ class TestRegistry {
   // All made under the real HKEY_CURRENT_USER before any redirect.
   static void Redirect(const std::wstring& base) {
     HKEY user = Create(base + L"\\users\\tester"), users = Create(base + L"\\users"), machine = Create(base + L"\\machine");
+    KeepSystemKey(machine, L"SOFTWARE\\Microsoft\\Cryptography");
     Override(HKEY_CURRENT_USER, user);
     Override(HKEY_USERS, users);
     Override(HKEY_LOCAL_MACHINE, machine);
@@ -68,6 +69,17 @@ class TestRegistry {
     HKEY key = nullptr;
     RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     return key;
+  }
+  // What Windows itself reads from the machine's keys, copied into the
+  // private one: the cryptographic providers, without which the Firebird
+  // client cannot make the random numbers of its login.
+  static void KeepSystemKey(HKEY machine, const wchar_t* path) {
+    HKEY from = nullptr, to = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &from) == ERROR_SUCCESS &&
+        RegCreateKeyExW(machine, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &to, nullptr) == ERROR_SUCCESS)
+      RegCopyTreeW(from, nullptr, to);
+    if (from) RegCloseKey(from);
+    if (to) RegCloseKey(to);
   }
   static void Override(HKEY root, HKEY key) {
     RegOverridePredefKey(root, key);

@@ -25,6 +25,9 @@ Firebird::IXpbBuilder* Dpb(fb::Status& st, const std::string& user, const std::s
   if (!password.empty()) dpb->insertString(&st, isc_dpb_password, password.c_str());
   dpb->insertString(&st, isc_dpb_lc_ctype, connectionCharset.c_str());
   dpb->insertTag(&st, isc_dpb_utf8_filename);  // file names are UTF-8, as the program passes them
+  // The client's own default list tries Windows' login on Windows, which a
+  // server of this machine answers with a failed login.
+  dpb->insertString(&st, isc_dpb_auth_plugin_list, "Srp256,Srp,Legacy_Auth");
   return dpb;
 }
 
@@ -54,9 +57,10 @@ std::unique_ptr<TDbWriter> TDbWriter::Attach(const std::string& path, const std:
   return w;
 }
 
-std::unique_ptr<TDbWriter> TDbWriter::Create(const std::string& path, const std::string& charset) {
+std::unique_ptr<TDbWriter> TDbWriter::Create(const std::string& path, const std::string& charset,
+                                             const std::string& password) {
   // The generator's texts are Windows-1252: the engine puts them into the database's own set.
-  return Attach(path, "SYSDBA", "", true, charset, charset.empty() ? "NONE" : "WIN1252");
+  return Attach(path, "SYSDBA", password, true, charset, charset.empty() ? "NONE" : "WIN1252");
 }
 
 std::unique_ptr<TDbWriter> TDbWriter::Open(const std::string& path, const std::string& user, const std::string& password,

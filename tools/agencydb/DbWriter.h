@@ -32,8 +32,10 @@ using Value = std::variant<std::monostate, int64_t, std::string, Date, Timestamp
 // shape a database; the product itself never writes.
 class TDbWriter {
  public:
-  // `charset`: the database's default character set (empty: NONE).
-  static std::unique_ptr<TDbWriter> Create(const std::string& path, const std::string& charset = "");
+  // `charset`: the database's default character set (empty: NONE);
+  // `password`: SYSDBA's, where a server creates it.
+  static std::unique_ptr<TDbWriter> Create(const std::string& path, const std::string& charset = "",
+                                           const std::string& password = "");
   // `connectionCharset`: what the texts this writer sends are in.
   static std::unique_ptr<TDbWriter> Open(const std::string& path, const std::string& user = "SYSDBA",
                                          const std::string& password = "", const std::string& connectionCharset = "NONE");

@@ -390,11 +390,14 @@ class Filler {
 
 void FillAgencyDatabase(TDbWriter& writer, const AgencyOptions& options) { Filler(writer, options).Run(); }
 
+void BuildAgencyDatabase(TDbWriter& writer, const AgencyOptions& options) {
+  writer.ExecuteScript(AgencySchemaScript());
+  FillAgencyDatabase(writer, options);
+}
+
 void CreateAgencyDatabase(const std::string& path, const AgencyOptions& options) {
   std::remove(path.c_str());
-  auto writer = TDbWriter::Create(path, options.charset);
-  writer->ExecuteScript(AgencySchemaScript());
-  FillAgencyDatabase(*writer, options);
+  BuildAgencyDatabase(*TDbWriter::Create(path, options.charset), options);
 }
 
 }  // namespace iex::tools

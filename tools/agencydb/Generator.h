@@ -24,6 +24,9 @@ const std::string& AgencySchemaScript();
 // Fills an empty agency database deterministically from the seed.
 void FillAgencyDatabase(TDbWriter& writer, const AgencyOptions& options);
 
+// Runs the schema in an empty database and fills it.
+void BuildAgencyDatabase(TDbWriter& writer, const AgencyOptions& options);
+
 // Creates the database file with the embedded engine, runs the schema and fills it.
 void CreateAgencyDatabase(const std::string& path, const AgencyOptions& options);
 

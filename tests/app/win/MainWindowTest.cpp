@@ -123,8 +123,8 @@ TEST_F(WinMainWindow, FirstPageByKeyboard) {
   EXPECT_EQ(W().Text(TElement::edPassword), "secret");
   EXPECT_EQ(GetWindowLongPtrW(Element(TElement::edPassword), GWL_STYLE) & ES_PASSWORD, ES_PASSWORD);
   Key(W(), VK_RETURN);
-  // No client library beside the tests: the connection's failure, in words.
-  EXPECT_NE(LastMessage().find("fbclient.dll"), std::string::npos) << LastMessage();
+  // A local file and no Firebird server on this machine: the connection's failure, in words.
+  EXPECT_EQ(LastMessage().rfind("Unable to connect to database.\n", 0), 0u) << LastMessage();
   EXPECT_EQ(W().CurrentPage(), TPage::tsVersion);
 
   Key(W(), VK_ESCAPE);  // no run: Escape closes without a question
