@@ -27,7 +27,7 @@ TEST(ExportTransaction, IsAReadOnlySnapshot) {
   o.invoices = 20;
   const std::string path = test::MakeAgencyDb(dir, "agency.fdb", o);
   TdmMain dm;
-  ASSERT_TRUE(dm.ConnectToDB(path, "SYSDBA", "x"));
+  ASSERT_TRUE(dm.ConnectToDB(test::DbName(path), "SYSDBA", test::DbPassword()));
   TDbExportSource source(dm);
   source.BeginExport();
   const int32_t before = CountInvoiceRows(dm.trExport);
@@ -46,7 +46,7 @@ TEST(ExportTransaction, IsAReadOnlySnapshot) {
 
   // Committed by another connection after the export began: not in its rows.
   {
-    auto other = tools::TDbWriter::Open(path);
+    auto other = test::OpenDb(path);
     other->Execute(test::HandMadeInvoice("990001", "990001", "2024-06-01"));
     other->Commit();
   }

@@ -24,14 +24,14 @@ class KeylessTablesTest : public ::testing::Test {
     tools::AgencyOptions o;
     o.invoices = 120;
     path_ = test::MakeAgencyDb(*dir_, "keyless.fdb", o);
-    auto w = tools::TDbWriter::Open(path_);
+    auto w = test::OpenDb(path_);
     w->ExecuteScript(test::OddKeysScript());
     w->ExecuteScript(test::KeylessTablesScript());
   }
   static void TearDownTestSuite() { delete dir_; }
   void SetUp() override {
     IEX_SKIP_WITHOUT_DATABASE();
-    ASSERT_TRUE(dm_.ConnectToDB(path_, "SYSDBA", "x"));
+    ASSERT_TRUE(dm_.ConnectToDB(test::DbName(path_), "SYSDBA", test::DbPassword()));
   }
 
   // The invoice number and passenger name each exported booking shows, by booking key.
