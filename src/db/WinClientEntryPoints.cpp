@@ -80,7 +80,7 @@ std::string LoadFailure(const std::wstring& path, DWORD code) {
              " is not a 64-bit Windows library (Windows error 193): install the 64-bit Firebird 3 or later client";
     case ERROR_MOD_NOT_FOUND:
       return "The Firebird client library " + shown +
-             " needs a library that is missing (Windows error 126): repair or reinstall the Firebird client";
+             " needs a library that is missing (Windows error 126): repair or reinstall the 64-bit Firebird 3 or later client";
     default:
       return "The Firebird client library " + shown + " could not be loaded (Windows error " + std::to_string(code) +
              ": " + WindowsErrorText(code) + ")";
@@ -116,7 +116,7 @@ Client TryLoad(const std::wstring& folder) {
     // Kept loaded: threads it started may still run in it.
     if (cookie) RemoveDllDirectory(cookie);
     c.error = "The Firebird client library " + win::AnsiOfWide(path) +
-              " gave no master interface: repair or reinstall the Firebird client";
+              " gave no master interface: repair or reinstall the 64-bit Firebird 3 or later client";
   }
   return c;
 }
