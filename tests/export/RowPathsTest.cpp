@@ -45,6 +45,7 @@ struct DbVariant {
   const char* schema;
   bool encrypted;
   bool randomKeys;
+  bool keyless = false;  // the tables without their primary keys, with what such tables hold (OddRows.h)
 };
 
 db::TRowSourceFactory Windowed(std::size_t limit) {
@@ -79,6 +80,7 @@ TEST_P(RowPaths, WindowedRowsGiveTheSameBytesAsTheStatedQueries) {
   o.randomKeys = v.randomKeys;
   const std::string path = test::MakeAgencyDb(dir, "agency.fdb", o);
   AddOddRows(path);
+  if (v.keyless) test::OpenDb(path)->ExecuteScript(test::KeylessTablesScript());
 
   struct Filter {
     int32_t branch;
@@ -120,10 +122,10 @@ TEST_P(RowPaths, WindowedRowsGiveTheSameBytesAsTheStatedQueries) {
 INSTANTIATE_TEST_SUITE_P(Databases, RowPaths,
                          ::testing::Values(DbVariant{21, "85", false, false}, DbVariant{22, "80", true, false},
                                            DbVariant{23, "79", true, false}, DbVariant{24, "85", false, true},
-                                           DbVariant{25, "80", true, true}),
+                                           DbVariant{25, "80", true, true}, DbVariant{26, "85", false, true, true}),
                          [](const auto& info) {
                            return std::string("schema") + info.param.schema + (info.param.encrypted ? "Enciphered" : "Plain") +
-                                  (info.param.randomKeys ? "RandomKeys" : "");
+                                  (info.param.randomKeys ? "RandomKeys" : "") + (info.param.keyless ? "Keyless" : "");
                          });
 
 }  // namespace
