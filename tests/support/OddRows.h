@@ -61,16 +61,18 @@ inline std::string OddKeysScript() {
          "'COPY/990041', 1 FROM BOOKING WHERE BOOKINGNO = 990041;\n";
 }
 
-// Over the odd keys, more that tables without their primary keys hold: every
-// invoice's row twice (so that windows of any size end between two rows of
-// one key); an invoice row without a key (invoice number 990005, issued the
-// day after invoice 0), which NULLs first would put just before invoice 0;
-// and in invoice 0 two more booking keys held twice, whose second rows
-// come first in the stated order: booking 990044's by its travel type's
-// name (the category the same), 990045's by a category that is NULL after
-// one that is 0.
+// Over the odd keys, the other tables the export reads without their primary
+// keys too, and more that such tables hold: every invoice's row twice (so
+// that windows of any size end between two rows of one key); an invoice row
+// without a key (invoice number 990005, issued the day after invoice 0),
+// which NULLs first would put just before invoice 0; and in invoice 0 two
+// more booking keys held twice, whose second rows come first in the stated
+// order: booking 990044's by its travel type's name (the category the same),
+// 990045's by a category that is NULL after one that is 0.
 inline std::string KeylessTablesScript() {
-  return DropPrimaryKeys("'INVOICE'") + "ALTER TABLE INVOICE ALTER INVOICENO DROP NOT NULL;\n" +
+  return DropPrimaryKeys("'INVOICE', 'PROFILE', 'ADDRESS', 'PROFILECOMM', 'RESCARD', 'RESCARDRESERVATION', "
+                         "'RESCARDDESTINATION', 'AGENTBKG', 'PAYMENT', 'PAYDTL', 'SEGMENTS', 'UDIDS'") +
+         "ALTER TABLE INVOICE ALTER INVOICENO DROP NOT NULL;\n" +
          "INSERT INTO INVOICE SELECT * FROM INVOICE;\n" + HandMadeInvoice("NULL", "990005", "2024-06-02") +
          "INSERT INTO TRAVELTYPE VALUES (990001, 'Yy tour', 5);\n"
          "INSERT INTO TRAVELTYPE VALUES (990002, 'Aa tour', 5);\n"
