@@ -208,6 +208,7 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   TExportRun run(source, view, env);
   run.FixedOutputDir = o.outputDir;
   auto save = [&] {
+    env.FilesInPlace();  // before the stop signals' handlers go: no moment is left for a late signal to kill
     report.filesWritten = true;
     if (!o.saveSettings) return;
     report.settingsSaved = false;

@@ -14,7 +14,6 @@
 #include "db/ClientLibrary.h"
 #include "platform/Console.h"
 #include "platform/Env.h"
-#include "platform/StopSignals.h"
 #ifdef IEX_WINDOW_PROGRAM
 #include "app/win/ConsoleTwin.h"
 #endif
@@ -58,7 +57,6 @@ int main(int argc, char** argv) {
     iex::TRegistrySettingsStore store(env.Paths(), false);
     const int status = iex::RunExportCommand(
         args, env, &store, [&](const std::string& alias) { return iex::ResolveAliasPath(env, alias); }, stdout, stderr);
-    if (status == 0) iex::IgnoreStopSignalsUntilExit();  // the files are in place: nothing is left to stop
     iex::db::ShutdownClientLibrary();
     return status;
   }

@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/RegionalSettings.h"
+#include "platform/StopSignals.h"
 
 namespace iex {
 
@@ -36,6 +37,10 @@ class Env {
   virtual TPlatformPaths Paths() const = 0;
   // Where import files are written; tests put a faulty disk here.
   virtual TFileSystem& Files() const { return DefaultFileSystem(); }
+  // A command-line run's files are in place: a stop signal from here to the
+  // process's exit finds nothing left to stop, and must not end it as if it
+  // had failed, so the signals are ignored. Tests keep their process's own.
+  virtual void FilesInPlace() const { IgnoreStopSignalsUntilExit(); }
 };
 
 // The machine's own: regional settings from the C library locale of the

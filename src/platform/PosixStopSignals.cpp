@@ -11,6 +11,7 @@ namespace iex {
 namespace {
 
 volatile std::sig_atomic_t gSignal = 0;
+bool gIgnoredUntilExit = false;  // the run's handlers, when they go, leave the signals ignored
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction gPrevious[3];
 // The handler's way out: one byte per signal to the watching thread.
@@ -28,6 +29,7 @@ extern "C" void NoteStop(int sig) {
 
 TStopSignals::TStopSignals(std::function<void()> onStop) {
   gSignal = 0;
+  gIgnoredUntilExit = false;
   if (onStop && ::pipe2(gPipe, O_CLOEXEC) == 0) {
     watcher_ = std::thread([fd = gPipe[0], onStop = std::move(onStop)] {
       for (;;) {
@@ -53,7 +55,8 @@ TStopSignals::TStopSignals(std::function<void()> onStop) {
 }
 
 TStopSignals::~TStopSignals() {
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+  if (!gIgnoredUntilExit)
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
   if (watcher_.joinable()) {
     (void)!::write(gPipe[1], &kQuit, 1);
     watcher_.join();
@@ -65,6 +68,7 @@ TStopSignals::~TStopSignals() {
 }
 
 void IgnoreStopSignalsUntilExit() {
+  gIgnoredUntilExit = true;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

@@ -29,7 +29,8 @@ class TStopSignals {
 
 // For a process whose work is done (the files in place): the stop signals
 // are ignored from here to its exit, so a late one cannot make a finished
-// run end as if killed.
+// run end as if killed. Called while a TStopSignals lives, they stay
+// ignored when it ends.
 void IgnoreStopSignalsUntilExit();
 
 }  // namespace iex

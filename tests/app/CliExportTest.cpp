@@ -35,6 +35,20 @@ TEST_F(CliExportTest, ExportsWithAllAndSummarises) {
   EXPECT_TRUE(fs::file_size(out_ + "/IMPINV.DAT") > 0);
 }
 
+// A run whose files went in place says so at once, while its stop handlers
+// are still there (from then on the stop signals are ignored, so a late one
+// cannot end the finished run as if killed); a run that fails never does.
+TEST_F(CliExportTest, ARunSaysItsFilesAreInPlaceAsSoonAsTheyAre) {
+  ASSERT_EQ(Run({"--all"}).status, 0);
+  EXPECT_EQ(env_.filesInPlace, 1);
+  env_.filesInPlace = 0;
+  SetUp();
+  EXPECT_EQ(test::RunCli({"--database", test::DbName(path_), "--password-env", "IEX_TEST_PW", "--output-dir", out_ + "/nope", "--all"}, env_)
+                .status,
+            2);
+  EXPECT_EQ(env_.filesInPlace, 0);
+}
+
 TEST_F(CliExportTest, FiltersNarrowTheExport) {
   const auto all = Run({"--all"});
   const auto allSize = fs::file_size(out_ + "/IMPINV.DAT");

@@ -42,5 +42,24 @@ TEST(StopSignals, ALateSignalAfterTheFilesWentInIsIgnored) {
   sigaction(SIGTERM, &before[1], nullptr);
 }
 
+// Ignored right after the commit, while the run's handlers are still in
+// place, the signals stay ignored when those handlers go: a late one finds
+// nothing to kill between the run's end and the process's.
+TEST(StopSignals, IgnoredWhileARunsHandlersLiveTheyStayIgnoredAfterThem) {
+  struct sigaction before[3];
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &before[i]);
+  {
+    TStopSignals run;
+    IgnoreStopSignalsUntilExit();
+  }
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction now {};
+    sigaction(signals[i], nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN) << "signal " << signals[i];
+    sigaction(signals[i], &before[i], nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace iex

@@ -25,6 +25,8 @@ class FakeEnv : public Env {
   TPlatformPaths Paths() const override { return paths; }
   TFileSystem* files = nullptr;  // null: the real one
   TFileSystem& Files() const override { return files ? *files : DefaultFileSystem(); }
+  mutable int filesInPlace = 0;  // how often a run said so
+  void FilesInPlace() const override { ++filesInPlace; }
 };
 
 inline RegionalSettings DayFirstSettings() {
