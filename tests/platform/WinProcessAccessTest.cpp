@@ -1,32 +1,87 @@
 // While a password is in memory, no program of the user may read the
-// process's memory or attach to it: the access list says so.
+// process's memory or attach to it, nor suspend one of its threads and
+// change its registers: the access lists say so.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <aclapi.h>
+
+#include <string>
 
 #include "platform/Secrets.h"
 
 namespace iex {
 namespace {
 
-TEST(WinProcessAccess, APasswordInMemoryClosesTheProcessToReadersAndDebuggers) {
-  TNoCoreDumps guard;
+// The rights an access list grants beyond `allowed`, to anyone; nothing
+// when none. A missing list grants everything.
+DWORD GrantedBeyond(HANDLE object, DWORD allowed) {
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  ASSERT_EQ(GetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                            nullptr, &descriptor),
-            ERROR_SUCCESS);
-  ASSERT_NE(dacl, nullptr) << "no access list: everyone may do anything";
-  constexpr DWORD kForbidden = PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_CREATE_THREAD |
-                               PROCESS_DUP_HANDLE | WRITE_DAC | WRITE_OWNER;
-  EXPECT_GT(dacl->AceCount, 0);
-  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+  if (GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                      &descriptor) != ERROR_SUCCESS)
+    return ~DWORD{0};
+  DWORD beyond = dacl ? 0 : ~DWORD{0};
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
     ACE_HEADER* ace = nullptr;
-    ASSERT_TRUE(GetAce(dacl, i, reinterpret_cast<void**>(&ace)));
-    if (ace->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
-    EXPECT_EQ(reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask & kForbidden, 0u) << "entry " << i;
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace))) return ~DWORD{0};
+    if (ace->AceType == ACCESS_ALLOWED_ACE_TYPE) beyond |= reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask & ~allowed;
   }
   LocalFree(descriptor);
+  return beyond;
+}
+
+DWORD WINAPI WaitFor(void* event) {
+  WaitForSingleObject(static_cast<HANDLE>(event), INFINITE);
+  return 0;
+}
+
+// A thread of the process that waits until it is let go; ends with the object.
+class TWaitingThread {
+ public:
+  TWaitingThread()
+      : go_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_(CreateThread(nullptr, 0, WaitFor, go_, 0, nullptr)) {}
+  ~TWaitingThread() {
+    SetEvent(go_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(go_);
+  }
+  TWaitingThread(const TWaitingThread&) = delete;
+  TWaitingThread& operator=(const TWaitingThread&) = delete;
+  HANDLE Handle() const { return thread_; }
+
+ private:
+  HANDLE go_, thread_;
+};
+
+TEST(WinProcessAccess, APasswordInMemoryClosesTheProcessAndItsThreadsToReadersAndDebuggers) {
+  const TWaitingThread before;
+  ASSERT_NE(before.Handle(), nullptr);
+  const TNoCoreDumps guard;
+  const TWaitingThread after;
+  ASSERT_NE(after.Handle(), nullptr);
+
+  constexpr DWORD kProcessMay = SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
+  EXPECT_EQ(GrantedBeyond(GetCurrentProcess(), kProcessMay), 0u);
+  // A thread, as another program of the user would open it: its registers
+  // and its running are refused; waiting for it and querying it are not.
+  const struct {
+    const char* what;
+    DWORD id;
+  } threads[] = {{"the thread that read the password", GetCurrentThreadId()},
+                 {"a thread started before", GetThreadId(before.Handle())},
+                 {"a thread started after", GetThreadId(after.Handle())}};
+  for (const auto& t : threads) {
+    // (WRITE_DAC too on Windows, through OWNER RIGHTS, which Wine does not know.)
+    for (DWORD refused : {DWORD{THREAD_GET_CONTEXT}, DWORD{THREAD_SET_CONTEXT}, DWORD{THREAD_SUSPEND_RESUME}}) {
+      HANDLE opened = OpenThread(refused, FALSE, t.id);
+      EXPECT_EQ(opened, nullptr) << t.what << " opened for " << std::hex << refused;
+      if (opened) CloseHandle(opened);
+    }
+    HANDLE opened = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, t.id);
+    EXPECT_NE(opened, nullptr) << t.what << " not opened to wait for and query";
+    if (opened) CloseHandle(opened);
+  }
 }
 
 }  // namespace
