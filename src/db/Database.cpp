@@ -60,10 +60,14 @@ void TDatabase::Connect() {
           TServerWatch::Hooks{[this] { return Answers(); }, [this] { return calls_.load() > 0; },
                               [this] { Cancel(fb_cancel_abort); }, [this] { DroppedSilentServer = true; }},
           std::chrono::seconds(SilenceLimitSeconds.load()));
-    const std::lock_guard lock(handleMutex_);
-    attachment_.reset(attached);
-    watch_ = std::move(watch);
-
+    {
+      const std::lock_guard lock(handleMutex_);
+      attachment_.reset(attached);
+      watch_ = std::move(watch);
+    }
+    // A round trip like any other: the watch sees it, and a cancel never
+    // waits on it for the lock.
+    const TCall call(*this);
     const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_end};
     unsigned char answer[32] = {};
     attachment_->getInfo(&st, sizeof items, items, sizeof answer, answer);

@@ -74,6 +74,22 @@ TEST(ServerWatch, AStopIsSpentWhenNewWorkBegins) {
   EXPECT_TRUE(connection.DroppedForSilence()) << "dropped for the stop of the work before";
 }
 
+// The round trip a connect makes after the attach is a call like any other:
+// the watch sees it (it counts as the server's answer).
+TEST(ServerWatch, AConnectsOwnRoundTripIsWatched) {
+  IEX_SKIP_WITHOUT_DATABASE();
+  if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+  test::TempDir dir;
+  tools::AgencyOptions o;
+  o.invoices = 5;
+  const std::string path = test::MakeAgencyDb(dir, "watched.fdb", o);
+  TDatabase db;
+  db.DatabaseNameUtf8 = test::RemotePath(path);
+  db.Params = {"USER_NAME=SYSDBA", "PASSWORD=" + test::ServerPassword()};
+  db.Connect();
+  EXPECT_EQ(db.Answers(), 1u);
+}
+
 #ifndef _WIN32
 // Over TCP: a run stopped between two fetches rolls back; the next run's
 // statement that waits (here on a row another connection holds) is dropped
