@@ -30,28 +30,41 @@ DWORD GrantedBeyond(HANDLE object, DWORD allowed) {
   return beyond;
 }
 
-DWORD WINAPI WaitFor(void* event) {
-  WaitForSingleObject(static_cast<HANDLE>(event), INFINITE);
+struct TEvents {
+  HANDLE started, go;
+};
+
+DWORD WINAPI WaitFor(void* events) {
+  const TEvents& e = *static_cast<TEvents*>(events);
+  SetEvent(e.started);
+  WaitForSingleObject(e.go, INFINITE);
   return 0;
 }
 
-// A thread of the process that waits until it is let go; ends with the object.
+// A thread of the process that waits until it is let go; ends with the
+// object. Made once the thread runs its own code: the loader's start of a
+// thread (the TLS callbacks) is over by then.
 class TWaitingThread {
  public:
   TWaitingThread()
-      : go_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_(CreateThread(nullptr, 0, WaitFor, go_, 0, nullptr)) {}
+      : events_{CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)},
+        thread_(CreateThread(nullptr, 0, WaitFor, &events_, 0, nullptr)) {
+    if (thread_) WaitForSingleObject(events_.started, INFINITE);
+  }
   ~TWaitingThread() {
-    SetEvent(go_);
+    SetEvent(events_.go);
     WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
-    CloseHandle(go_);
+    CloseHandle(events_.go);
+    CloseHandle(events_.started);
   }
   TWaitingThread(const TWaitingThread&) = delete;
   TWaitingThread& operator=(const TWaitingThread&) = delete;
   HANDLE Handle() const { return thread_; }
 
  private:
-  HANDLE go_, thread_;
+  TEvents events_;
+  HANDLE thread_;
 };
 
 TEST(WinProcessAccess, APasswordInMemoryClosesTheProcessAndItsThreadsToReadersAndDebuggers) {
