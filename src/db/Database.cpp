@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/ErrorReasons.h"
 #include "db/ServerWatch.h"
+#include "db/WorkProbe.h"
 #include "db/FbApi.h"
 #include "db/Transaction.h"
 #include "platform/Console.h"
@@ -46,7 +47,7 @@ void TDatabase::Connect() {
     }
     dpb->insertString(&st, isc_dpb_lc_ctype, "NONE");
     dpb->insertTag(&st, isc_dpb_utf8_filename);
-    dpb->insertInt(&st, isc_dpb_connect_timeout, 30);  // a server that never answers ends the wait
+    dpb->insertInt(&st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);  // a server that never answers ends the wait
     // SRP only unless asked: the legacy method would hand a false server the password's hash.
     dpb->insertString(&st, isc_dpb_auth_plugin_list, AllowLegacyLogin ? "Srp256,Srp,Legacy_Auth" : "Srp256,Srp");
     fb::ProviderScope scope;
@@ -54,29 +55,54 @@ void TDatabase::Connect() {
     Firebird::IAttachment* attached =
         scope.provider->attachDatabase(&st, DatabaseNameUtf8.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     DroppedSilentServer = false;
-    std::unique_ptr<TServerWatch> watch;
-    if (!ParseConnectionString(DatabaseNameUtf8).host.empty())
-      watch = std::make_unique<TServerWatch>(
-          TServerWatch::Hooks{[this] { return Answers(); }, [this] { return calls_.load() > 0; },
-                              [this] { Cancel(fb_cancel_abort); }, [this] { DroppedSilentServer = true; }},
-          std::chrono::seconds(SilenceLimitSeconds.load()));
     {
       const std::lock_guard lock(handleMutex_);
       attachment_.reset(attached);
-      watch_ = std::move(watch);
     }
+    if (Watched && !ParseConnectionString(DatabaseNameUtf8).host.empty()) StartWatch();
     // A round trip like any other: the watch sees it, and a cancel never
     // waits on it for the lock.
-    const TCall call(*this);
-    const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_end};
-    unsigned char answer[32] = {};
-    attachment_->getInfo(&st, sizeof items, items, sizeof answer, answer);
-    dialect_ = 3;
-    if (answer[0] == isc_info_db_sql_dialect) {
-      const int length = answer[1] | (answer[2] << 8);
-      if (length >= 1 && answer[3] < 3) dialect_ = answer[3];
+    int64_t attachmentId = 0;
+    {
+      const TCall call(*this);
+      const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_attachment_id, isc_info_end};
+      unsigned char answer[64] = {};
+      attachment_->getInfo(&st, sizeof items, items, sizeof answer, answer);
+      dialect_ = 3;
+      for (const unsigned char* p = answer; p + 3 <= answer + sizeof answer && *p != isc_info_end;) {
+        const unsigned item = p[0];
+        const unsigned length = p[1] | (p[2] << 8);
+        p += 3;
+        if (p + length > answer + sizeof answer) break;
+        int64_t value = 0;  // little-endian, whatever the machine's order
+        for (unsigned i = std::min(length, 8u); i-- > 0;) value = value * 256 + p[i];
+        if (item == isc_info_db_sql_dialect && value >= 1 && value < 3) dialect_ = static_cast<unsigned>(value);
+        if (item == isc_info_attachment_id) attachmentId = value;
+        p += length;
+      }
     }
+    const std::lock_guard lock(handleMutex_);
+    if (probe_) probe_->Follow(attachmentId);
   });
+}
+
+void TDatabase::StartWatch() {
+  const int silence = SilenceLimitSeconds.load();
+  auto probe =
+      std::make_shared<TWorkProbe>(TWorkProbe::Target{DatabaseNameUtf8, Params, AllowLegacyLogin, std::max(1, silence)});
+  auto watch = std::make_unique<TServerWatch>(
+      TServerWatch::Hooks{[this] { return Answers(); }, [this] { return calls_.load() > 0; },
+                          [this] { Cancel(fb_cancel_abort); }, [this] { DroppedSilentServer = true; },
+                          [probe] { return probe->Working(); }, [probe] { probe->Abort(); }},
+      std::chrono::seconds(silence));
+  const std::lock_guard lock(handleMutex_);
+  probe_ = std::move(probe);
+  watch_ = std::move(watch);
+}
+
+uint64_t TDatabase::SilencesOfAWorkingServer() const {
+  const std::lock_guard lock(handleMutex_);
+  return probe_ ? probe_->TimesWorking() : 0;
 }
 
 void TDatabase::Disconnect() {
@@ -93,6 +119,8 @@ void TDatabase::Disconnect() {
   }
   fb::Finish(leaving, [](Firebird::IAttachment* a, Firebird::ThrowStatusWrapper* st) { a->detach(st); });
   watch.reset();
+  const std::lock_guard lock(handleMutex_);
+  probe_.reset();
 }
 
 void TDatabase::Cancel(int option) noexcept {

@@ -16,6 +16,7 @@ namespace iex::db {
 
 class TTransaction;
 class TServerWatch;
+class TWorkProbe;
 
 // One connection. Parameters are lines "NAME=value": USER_NAME and PASSWORD.
 // Text comes as stored (connection character set NONE); the statements
@@ -32,6 +33,10 @@ class TDatabase {
   // Offer the server the legacy login after SRP. Off unless the user asked:
   // a false server could collect the password's hash.
   bool AllowLegacyLogin = false;
+  // Watch a connection to a server (see TServerWatch): off for the watch's own probe.
+  bool Watched = true;
+  // How long a connect waits for the server's first answer.
+  int ConnectTimeoutSeconds = 30;
 
   void Connect();  // raises EDatabaseError
   void Disconnect();
@@ -50,9 +55,13 @@ class TDatabase {
   // answering, for the words of the failure that follows.
   std::atomic<bool> DroppedSilentServer{false};
   // How long a call to a server may go without an answer before the
-  // connection is dropped (0: forever). The statements of an export give
-  // rows within seconds; a minute of silence is a server gone.
+  // server is asked, over a connection of its own, whether it still works
+  // on it (0: never asked, never dropped). A server that says so is slow
+  // and the call goes on; one that cannot say so within as long again is
+  // gone, and the connection is dropped.
   static inline std::atomic<int> SilenceLimitSeconds{60};
+  // How often a call outlived the silence because the server said it works on it.
+  uint64_t SilencesOfAWorkingServer() const;
 
   // Marks a call that waits on the server, for the watch.
   class TCall {
@@ -80,6 +89,7 @@ class TDatabase {
   void Unregister(TTransaction* t);
 
   void Cancel(int option) noexcept;
+  void StartWatch();
   void TransactionStarting();
 
   // Guards the handle between the thread that owns the connection and one
@@ -88,6 +98,7 @@ class TDatabase {
   fb::Ref<Firebird::IAttachment> attachment_;
   std::atomic<uint64_t> answers_{0};
   std::atomic<int> calls_{0};
+  std::shared_ptr<TWorkProbe> probe_;    // asked by the watch
   std::unique_ptr<TServerWatch> watch_;  // for a connection to a server
   unsigned dialect_ = 3;
   std::vector<TTransaction*> transactions_;

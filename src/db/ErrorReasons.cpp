@@ -139,7 +139,7 @@ std::string SilentServerReason(const std::string& connection, int seconds) {
   const TEndpoint where = ParseConnectionString(connection);
   return "The database server (host " + (where.host.empty() ? std::string("localhost") : where.host) + ", port " +
          where.port + ") stopped answering while the export read it: nothing came for " + std::to_string(seconds) +
-         " seconds, so the connection was dropped.";
+         " seconds, and a new connection could not learn that it still worked, so the connection was dropped.";
 }
 
 std::string NotADatabaseFile(const std::string& connectionUtf8) {

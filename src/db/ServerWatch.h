@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -14,8 +15,12 @@ namespace iex::db {
 //   or busy in a statement it does not look up from) drops the connection;
 //   the stop belongs to the work under way when it was asked, and is spent
 //   when new work begins;
-// - a call that gets no answer for `silence` (the server stopped, its
-//   network is gone) drops it too, and says so.
+// - a call that gets no answer for `silence` is asked after, over a
+//   connection of the probe's own: a server that says it still works on
+//   it (a long sort, a count over a large table) is slow, and the call goes
+//   on for another `silence`; one that cannot say so within `silence` (it
+//   stopped, froze, or its network is gone) is gone, and the connection is
+//   dropped, saying why.
 // It only looks on: the connection's owner counts answers and calls.
 class TServerWatch {
  public:
@@ -24,6 +29,10 @@ class TServerWatch {
     std::function<bool()> inCall;       // a call waits on the server now
     std::function<void()> drop;         // drops the connection at once
     std::function<void()> droppedSilent;  // notes why, before dropping
+    // Whether the server says it still works on the call; may wait on the
+    // server until `abortWorking`. Without it, silence alone drops.
+    std::function<bool()> working;
+    std::function<void()> abortWorking;  // from the watch's thread: ends a `working` at once
   };
   TServerWatch(Hooks hooks, std::chrono::milliseconds silence);
   ~TServerWatch();
@@ -40,6 +49,9 @@ class TServerWatch {
 
  private:
   void Run();
+  enum class TVerdict { NotYet, Working, Gone };
+  // Silence seen: asks the server whether it still works, or reads its answer.
+  TVerdict AskWorking(std::chrono::steady_clock::time_point now);
 
   Hooks hooks_;
   std::chrono::milliseconds silence_;
@@ -48,6 +60,8 @@ class TServerWatch {
   bool ending_ = false;
   bool stopAsked_ = false;
   std::chrono::steady_clock::time_point stopAskedAt_;
+  std::future<bool> probe_;  // asking the server whether it works on the call
+  std::chrono::steady_clock::time_point probeAskedAt_;
   std::thread thread_;
 };
 

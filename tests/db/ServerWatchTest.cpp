@@ -1,10 +1,14 @@
 // The watch on a connection to a server: a stop drops a call that does not
-// end, and belongs to the work it was asked of; silence drops any call.
+// end, and belongs to the work it was asked of; silence drops a call unless
+// the server says it still works on it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "AgencyDb.h"
 #include "DbWriter.h"
@@ -25,6 +29,10 @@ class FakeConnection {
  public:
   std::atomic<uint64_t> answers{0};
   std::atomic<bool> inCall{false};
+  // What the server says when asked whether it works on the call, in turn;
+  // "hang" waits for the abort. Nobody is asked when empty.
+  std::vector<std::string> answersToProbe;
+  std::atomic<int> probed{0}, probesAborted{0};
 
   TServerWatch::Hooks Hooks() {
     return {[this] { return answers.load(); }, [this] { return inCall.load(); },
@@ -36,7 +44,19 @@ class FakeConnection {
             [this] {
               const std::lock_guard lock(mutex_);
               silent_ = true;
+            },
+            answersToProbe.empty() ? std::function<bool()>() : [this] { return Probe(); },
+            [this] {
+              const std::lock_guard lock(mutex_);
+              ++probesAborted;
+              changed_.notify_all();
             }};
+  }
+  bool Probe() {
+    std::unique_lock lock(mutex_);
+    const std::string answer = answersToProbe.at(std::min<std::size_t>(probed++, answersToProbe.size() - 1));
+    if (answer == "hang") changed_.wait(lock, [&] { return probesAborted > 0; });
+    return answer == "working";
   }
   // Waits until the watch drops the connection; whether it said it was for silence.
   bool DroppedForSilence() {
@@ -74,6 +94,26 @@ TEST(ServerWatch, AStopIsSpentWhenNewWorkBegins) {
   EXPECT_TRUE(connection.DroppedForSilence()) << "dropped for the stop of the work before";
 }
 
+// Silence asks the server: one that says it works on the call is slow, and
+// the call goes on; one that says not, or does not answer, is gone.
+TEST(ServerWatch, SilenceDropsOnlyACallTheServerDoesNotWorkOn) {
+  struct Case {
+    std::vector<std::string> answers;
+    int probesBeforeTheDrop;
+    bool probeAborted;
+  };
+  for (const Case& c : {Case{{"working", "working", "not"}, 3, false}, Case{{"not"}, 1, false},
+                        Case{{"working", "hang"}, 2, true}}) {
+    FakeConnection connection;
+    connection.answersToProbe = c.answers;
+    TServerWatch watch(connection.Hooks(), std::chrono::milliseconds(200));
+    connection.inCall = true;
+    EXPECT_TRUE(connection.DroppedForSilence()) << c.answers.back();
+    EXPECT_EQ(connection.probed.load(), c.probesBeforeTheDrop) << c.answers.back();
+    EXPECT_EQ(connection.probesAborted.load() > 0, c.probeAborted) << c.answers.back();
+  }
+}
+
 // The round trip a connect makes after the attach is a call like any other:
 // the watch sees it (it counts as the server's answer).
 TEST(ServerWatch, AConnectsOwnRoundTripIsWatched) {
@@ -92,10 +132,10 @@ TEST(ServerWatch, AConnectsOwnRoundTripIsWatched) {
 
 #ifndef _WIN32
 // Over TCP: a run stopped between two fetches rolls back; the next run's
-// statement that waits (here on a row another connection holds) is dropped
-// only when the server has been silent for the limit, not a second into it
-// for the stop of the run before.
-TEST(ServerWatch, AStoppedRunLeavesNoStopToTheNextRun) {
+// statement that waits long for its first row (here on a row another
+// connection holds) is neither cut short a second into it for the stop of
+// the run before, nor dropped for silence while the server works on it.
+TEST(ServerWatch, ASlowStatementOutlivesTheSilenceAndAnEarlierStop) {
   IEX_SKIP_WITHOUT_DATABASE();
   if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
   const test::TPrivateServer server;
@@ -105,7 +145,7 @@ TEST(ServerWatch, AStoppedRunLeavesNoStopToTheNextRun) {
   o.invoices = 20;
   const std::string remote = server.Path(test::MakeAgencyDb(dir, "watch.fdb", o));
   struct SilenceLimit {
-    int kept = TDatabase::SilenceLimitSeconds.exchange(2);
+    int kept = TDatabase::SilenceLimitSeconds.exchange(1);
     ~SilenceLimit() { TDatabase::SilenceLimitSeconds = kept; }
   } silence;
   TDatabase db;
@@ -126,13 +166,51 @@ TEST(ServerWatch, AStoppedRunLeavesNoStopToTheNextRun) {
   const std::string row = "INVOICENO = (SELECT MIN(INVOICENO) FROM INVOICE)";
   auto holder = tools::TDbWriter::Open(remote, "SYSDBA", test::ServerPassword());
   holder->Execute("UPDATE INVOICE SET INVOICEGROUP = 'HELD' WHERE " + row);
+  // The row is let go once the server has twice said it works on the wait.
+  std::thread letGo([&] {
+    for (int i = 0; i < 6000 && db.SilencesOfAWorkingServer() < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the bound only keeps a broken watch from hanging
+    holder->Rollback();  // the waiting statement gets its row
+  });
   TTransaction next(db);
   next.StartTransaction();
   TQuery waits(next);
   waits.SetSQL({"SELECT INVOICENO FROM INVOICE WHERE " + row + " WITH LOCK"});
-  EXPECT_THROW(waits.ExecQuery(), EDatabaseError);
-  EXPECT_TRUE(db.DroppedSilentServer) << "dropped for the stop of the run before";
-  holder.reset();
+  EXPECT_NO_THROW(waits.ExecQuery());
+  letGo.join();
+  EXPECT_GE(db.SilencesOfAWorkingServer(), 2u);
+  EXPECT_FALSE(db.DroppedSilentServer);
+  EXPECT_FALSE(waits.Eof());
+}
+
+// Over TCP: a server frozen in a call is gone, whatever it was doing: its
+// connection is dropped once the silence and the probe's own wait are over.
+TEST(ServerWatch, AFrozenServerIsDropped) {
+  IEX_SKIP_WITHOUT_DATABASE();
+  if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+  const test::TPrivateServer server;
+  ASSERT_TRUE(server.Started());
+  test::TempDir dir;
+  tools::AgencyOptions o;
+  o.invoices = 5;
+  const std::string remote = server.Path(test::MakeAgencyDb(dir, "frozen.fdb", o));
+  struct SilenceLimit {
+    int kept = TDatabase::SilenceLimitSeconds.exchange(1);
+    ~SilenceLimit() { TDatabase::SilenceLimitSeconds = kept; }
+  } silence;
+  TDatabase db;
+  db.DatabaseNameUtf8 = remote;
+  db.Params = {"USER_NAME=SYSDBA", "PASSWORD=" + test::ServerPassword()};
+  db.Connect();
+  TTransaction t(db);
+  t.StartTransaction();
+  TQuery rows(t);
+  rows.SetSQL({"SELECT COUNT(*) FROM INVOICE"});
+  server.Freeze();
+  EXPECT_THROW(rows.ExecQuery(), EDatabaseError);
+  server.Thaw();
+  EXPECT_TRUE(db.DroppedSilentServer);
+  EXPECT_EQ(db.SilencesOfAWorkingServer(), 0u);
 }
 #endif
 

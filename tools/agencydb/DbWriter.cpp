@@ -89,6 +89,15 @@ void TDbWriter::Commit() {
   });
 }
 
+void TDbWriter::Rollback() {
+  fb::Call([&] {
+    fb::Status st;
+    transaction_->rollback(&st);
+    (void)transaction_.release();  // ended: it has let go of itself
+    transaction_.reset(attachment_->startTransaction(&st, 0, nullptr));
+  });
+}
+
 void TDbWriter::ExecuteScript(const std::string& script) {
   std::string term = ";";
   std::string statement;

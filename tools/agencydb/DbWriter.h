@@ -44,6 +44,7 @@ class TDbWriter {
   void Execute(const std::string& sql);        // one statement, in the open transaction
   void ExecuteScript(const std::string& script);  // statements split at the terminator; SET TERM understood; DDL committed as it goes
   void Commit();                               // commits and starts a new transaction
+  void Rollback();                             // rolls back and starts a new transaction
 
   class Insert {
    public:
