@@ -374,6 +374,10 @@ void TfmMain::bStopClick() {
   if (source_) source_->Cancel();
 }
 
+void TfmMain::DropRunConnection() noexcept {
+  if (running_ && source_) source_->Abort();
+}
+
 TRunProgress TfmMain::Progress() const {
   std::lock_guard<std::mutex> lock(progressMutex_);
   TRunProgress p{progress_, 0};

@@ -80,6 +80,11 @@ class TfmMain : private TExportView {
   // The Stop button: the run ends at the next row (or its query is cancelled),
   // rolls back and leaves the output folder as it was.
   void bStopClick();
+  // The window is ending and a stop did not end the run in time: its
+  // connection is dropped, so a call it waits in fails at once.
+  void DropRunConnection() noexcept;
+  // How long a run whose connection was dropped is given to end.
+  static constexpr int kDroppedRunEndMs = 1000;
   TRunProgress Progress() const;
 
   void UpdateAliasPath();

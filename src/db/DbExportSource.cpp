@@ -56,4 +56,6 @@ TExportRowSource& TDbExportSource::Rows() {
 
 void TDbExportSource::Cancel() noexcept { dm_.ZAMDatabase.CancelOperation(); }
 
+void TDbExportSource::Abort() noexcept { dm_.ZAMDatabase.AbortConnection(); }
+
 }  // namespace iex::db

@@ -27,6 +27,7 @@ class TDbExportSource final : public TExportSource {
   bool ExportActive() const override;
   TExportRowSource& Rows() override;
   void Cancel() noexcept override;
+  void Abort() noexcept override;
 
  private:
   TdmMain& dm_;

@@ -43,6 +43,9 @@ class TExportSource {
   // From any thread: ends a statement that is running, so a stop does not
   // wait for a query to give its first row.
   virtual void Cancel() noexcept = 0;
+  // From any thread: drops the connection at once, for a run that a stop
+  // did not end in time (its call waits on a server that does not look up).
+  virtual void Abort() noexcept { Cancel(); }
 };
 
 }  // namespace iex

@@ -550,14 +550,23 @@ void MainWindow::GridChanged() {
   filling_ = false;
 }
 
-void MainWindow::AbandonRun(int ms) {
-  if (!worker_.joinable()) return;
+bool MainWindow::AbandonRun(int ms) {
+  if (!worker_.joinable()) return !workerLeft_;
   fm_->bStopClick();
   uiCalls_.Abandon();  // nothing serves the run's calls any more
-  for (int waited = 0; !workerDone_ && waited < ms; waited += 5) QThread::msleep(5);
-  // A thread still waiting for this one (which no longer serves it) is left to the process's end.
-  if (workerDone_) worker_.join();
-  else worker_.detach();
+  const auto waitFor = [this](int limit) {
+    for (int waited = 0; !workerDone_ && waited < limit; waited += 5) QThread::msleep(5);
+  };
+  waitFor(ms - TfmMain::kDroppedRunEndMs);
+  if (!workerDone_) fm_->DropRunConnection();
+  waitFor(TfmMain::kDroppedRunEndMs);
+  if (workerDone_) {
+    worker_.join();
+    return true;
+  }
+  worker_.detach();
+  workerLeft_ = true;
+  return false;
 }
 
 void MainWindow::Start(db::TdmMain& dm) {
@@ -638,7 +647,7 @@ void MainWindow::RunInBackground(std::function<void()> work, std::function<void(
     QMetaObject::invokeMethod(
         this,
         [this, done, error] {
-          worker_.join();
+          if (worker_.joinable()) worker_.join();  // not when left to end on its own
           progressTimer_->stop();
           ShowProgress();  // the run's last state: done, stopped or failed
           done(error);

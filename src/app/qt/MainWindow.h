@@ -61,8 +61,11 @@ class MainWindow : public QWidget, public TMainView {
 
   void Start(db::TdmMain& dm);  // after the data module exists: shows the window
   // Without an event loop (the display is gone, the process exits): stops a
-  // run and waits for its thread at most `ms` milliseconds.
-  void AbandonRun(int ms);
+  // run and waits for its thread at most `ms` milliseconds, dropping its
+  // connection for the last second. False when it still runs: then nothing
+  // it may be inside (the connection, the engine) may be closed, and the
+  // process ends as it is; its partial files are the next run's to remove.
+  bool AbandonRun(int ms);
   QProgressBar* ProgressBar() const { return progress_; }
 
  protected:
@@ -94,6 +97,7 @@ class MainWindow : public QWidget, public TMainView {
   QTimer* progressTimer_ = nullptr;
   std::thread worker_;
   std::atomic<bool> workerDone_{true};
+  bool workerLeft_ = false;  // AbandonRun left it running
   TUiCalls uiCalls_;
 };
 

@@ -97,8 +97,9 @@ void TOrderlyEnd::Finish() {
 }
 
 void TOrderlyEnd::EndNow(int status) {
-  if (!gEnded.exchange(true)) {
-    if (gWindow) gWindow->AbandonRun(5000);
+  // A run that would not end is left inside the connection and the engine:
+  // neither is closed beneath it, the process just ends.
+  if (!gEnded.exchange(true) && (!gWindow || gWindow->AbandonRun(5000))) {
     if (gDm) gDm->Disconnect();
     db::ShutdownClientLibrary();
   }

@@ -121,18 +121,27 @@ void TMainWindow::Start(db::TdmMain& dm) {
   fm_->FormShow();
 }
 
-void TMainWindow::AbandonRun(int ms) {
-  if (!worker_.joinable()) return;
+bool TMainWindow::AbandonRun(int ms) {
+  if (!worker_.joinable()) return !workerLeft_;
   fm_->bStopClick();
-  for (int waited = 0; !workerDone_ && waited < ms; waited += 20) {
-    // The run's calls to this thread are still answered; nothing else is.
-    MSG sent;
-    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    Sleep(20);
+  const auto waitFor = [this](int limit) {
+    for (int waited = 0; !workerDone_ && waited < limit; waited += 20) {
+      // The run's calls to this thread are still answered; nothing else is.
+      MSG sent;
+      PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      Sleep(20);
+    }
+  };
+  waitFor(ms - TfmMain::kDroppedRunEndMs);
+  if (!workerDone_) fm_->DropRunConnection();
+  waitFor(TfmMain::kDroppedRunEndMs);
+  if (workerDone_) {
+    worker_.join();
+    return true;
   }
-  // A thread still waiting for this one (which no longer serves it) is left to the process's end.
-  if (workerDone_) worker_.join();
-  else worker_.detach();
+  worker_.detach();
+  workerLeft_ = true;
+  return false;
 }
 
 std::string TMainWindow::Text(TElement e) {

@@ -54,8 +54,11 @@ class TMainWindow : public TMainView {
 
   void Start(db::TdmMain& dm);  // after the data module exists: shows the window
   // Without a message loop (the session ends): stops a run and waits for its
-  // thread at most `ms` milliseconds.
-  void AbandonRun(int ms);
+  // thread at most `ms` milliseconds, dropping its connection for the last
+  // second. False when it still runs: then nothing it may be inside (the
+  // connection, the engine) may be closed, and the process ends as it is;
+  // its partial files are the next run's to remove.
+  bool AbandonRun(int ms);
 
   // TMainView
   std::string Text(TElement e) override;
@@ -113,6 +116,7 @@ class TMainWindow : public TMainView {
   std::thread worker_;
   bool inputsLocked_ = false;  // a run is under way: the keyboard rests on the window
   std::atomic<bool> workerDone_{true};
+  bool workerLeft_ = false;  // AbandonRun left it running
   std::function<void(std::exception_ptr)> runDone_;
   std::exception_ptr runError_;
 };

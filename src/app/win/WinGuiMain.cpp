@@ -48,7 +48,9 @@ int RunWindow(int, char**) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) window.Dispatch(msg);
     gWindow = nullptr;
-    window.AbandonRun(5000);
+    // A run that would not end is left inside the connection and the
+    // engine: neither is closed beneath it, the process just ends.
+    if (!window.AbandonRun(5000)) TerminateProcess(GetCurrentProcess(), 0);
   }
   dm.Disconnect();
   db::ShutdownClientLibrary();

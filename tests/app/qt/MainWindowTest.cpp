@@ -13,6 +13,7 @@
 
 #include "AgencyDb.h"
 #include "FakeEnv.h"
+#include "StoppableSource.h"
 #include "TempPaths.h"
 #include "aliases/AliasRegistry.h"
 #include "app/RegistrySettingsStore.h"
@@ -75,6 +76,64 @@ TEST(MainWindow, FromTheAliasToExportDone) {
   EXPECT_TRUE(fs::file_size(dir.File("tovrane/db/IMPINV.DAT")) > 0);
   EXPECT_EQ(store.Load().categoryLetters[1], "z");
   EXPECT_FALSE(window.isVisible());
+}
+
+bool NoPartialFileIn(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().find(".partial-") != std::string::npos) return false;
+  return true;
+}
+
+// The process must end (a signal, the display gone) while the run waits in
+// a call a stop does not end: its connection is dropped, and the run ends
+// with its partial files removed and the previous pair kept. A run that
+// even that does not end is left running, and the window says so (again
+// when asked again), so that nothing it may be inside is closed beneath it.
+TEST(MainWindow, AbandoningARunDropsItsConnectionAndNeverClosesBeneathIt) {
+  test::TempDir dir;
+  tools::AgencyOptions o;
+  o.invoices = 3;
+  const std::string db = test::MakeAgencyDb(dir, "agency.fdb", o);
+  test::FakeEnv env;
+  env.paths = test::TempPaths(dir);
+  env.root = dir.Path() + "/";
+  const std::string folder = dir.File("tovrane/db");
+  fs::create_directories(folder);
+  test::WriteFile(folder + "/IMPACCT.DAT", "previous accounts");
+  test::WriteFile(folder + "/IMPINV.DAT", "previous invoices");
+  const DateOrder order = InitDateOrder(env.settings);
+  TRegistrySettingsStore store(env.paths);
+  using TEndsOn = test::StoppableSource::TEndsOn;
+  for (const TEndsOn endsOn : {TEndsOn::Abort, TEndsOn::Release}) {
+    qt::MainWindow window(env, env.settings, order, store, "1.0.2.15");
+    window.MessageBoxHook = [](TMsgKind, const std::string&, TMsgButtons buttons) {
+      return buttons == TMsgButtons::OK ? TMsgResult::OK : TMsgResult::Yes;
+    };
+    window.FolderHook = [&](const std::string&, std::string& chosen) {
+      chosen = folder;
+      return true;
+    };
+    db::TdmMain dm;
+    window.Start(dm);
+    window.SetText(TElement::edPath, db);
+    window.SetText(TElement::edPassword, "x");
+    window.Controller().bExportClick();
+    ASSERT_EQ(window.CurrentPage(), TPage::tsMapping);
+    std::atomic<bool> held{false}, release{false};
+    window.Controller().MakeSource = [&] { return std::make_unique<test::StoppableSource>(held, endsOn, &release); };
+    window.Controller().bExportClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 60000));
+    const bool ended = endsOn == TEndsOn::Abort;
+    EXPECT_EQ(window.AbandonRun(1500), ended);
+    EXPECT_EQ(window.AbandonRun(1500), ended) << "asked again";
+    if (ended) {
+      EXPECT_TRUE(NoPartialFileIn(folder)) << "removed before the process ends";
+    }
+    release = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Controller().ExportRunning() && NoPartialFileIn(folder); }, 60000));
+    EXPECT_EQ(test::ReadFile(folder + "/IMPACCT.DAT"), "previous accounts");
+    EXPECT_EQ(test::ReadFile(folder + "/IMPINV.DAT"), "previous invoices");
+  }
 }
 
 TEST(MainWindow, DateFieldCalendarByKeyboard) {

@@ -14,6 +14,7 @@
 
 #include "FakeEnv.h"
 #include "MemoryExportSource.h"
+#include "StoppableSource.h"
 #include "TempPaths.h"
 #include "aliases/AliasRegistry.h"
 #include "app/RegistrySettingsStore.h"
@@ -339,34 +340,6 @@ TEST_F(WinMainWindowRun, AnOpenGridEditIsExportedAsItIsSaved) {
   EXPECT_GT(std::filesystem::file_size(PathOfText(dir_.File("tovrane/db/IMPINV.DAT"))), 0u);
 }
 
-// A source whose run waits at a row until the window stops it: the stop is
-// seen by the source's Cancel, which the window calls after asking the run to stop.
-class StoppableSource final : public TExportSource {
- public:
-  explicit StoppableSource(std::atomic<bool>& held) {
-    test::FillAgency(rows_, 40);
-    rows_.beforeRow = [this, &held](long row) {
-      if (row != 30) return;
-      held = true;
-      while (!cancelled_) Sleep(5);
-    };
-  }
-  TSchemaVersion SchemaVersion() override { return rows_.SchemaVersion(); }
-  TCardSettings CardSettings() override { return rows_.CardSettings(); }
-  TStringIntList CardTypes() override { return rows_.CardTypes(); }
-  long CountInvoices(const TInvoiceFilter& filter) override { return rows_.CountInvoices(filter); }
-  void BeginExport() override { rows_.BeginExport(); }
-  void CommitExport() override { rows_.CommitExport(); }
-  void RollbackExport() noexcept override { rows_.RollbackExport(); }
-  bool ExportActive() const override { return rows_.ExportActive(); }
-  TExportRowSource& Rows() override { return rows_.Rows(); }
-  void Cancel() noexcept override { cancelled_ = true; }
-
- private:
-  test::MemoryExportSource rows_;
-  std::atomic<bool> cancelled_{false};
-};
-
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(PathOfText(folder)))
@@ -383,7 +356,7 @@ TEST_F(WinMainWindowRun, TheSessionMayEndAndARunStopsWithThePreviousFilesKept) {
   const std::string folder = dir_.File("tovrane/db");
   test::WriteFile(folder + "/IMPACCT.DAT", "previous accounts");
   test::WriteFile(folder + "/IMPINV.DAT", "previous invoices");
-  W().Controller().MakeSource = [this] { return std::make_unique<StoppableSource>(held_); };
+  W().Controller().MakeSource = [this] { return std::make_unique<test::StoppableSource>(held_); };
   Mnemonic(W(), L'e');  // Alt+E: Export
   ASSERT_TRUE(PumpUntil([&] { return held_.load(); })) << LastMessage();
   EXPECT_GT(FilesIn(folder).size(), 3u) << "the run has its partial files";
@@ -402,6 +375,45 @@ TEST_F(WinMainWindowRun, TheSessionMayEndAndARunStopsWithThePreviousFilesKept) {
   ASSERT_TRUE(PumpUntil([&] { return closed_; }));
   EXPECT_FALSE(W().Controller().ExportRunning());
   EXPECT_TRUE(messages_.empty()) << LastMessage();
+}
+
+bool NoPartialFileIn(const std::string& folder) {
+  for (const std::string& name : FilesIn(folder))
+    if (name.find(".partial-") != std::string::npos) return false;
+  return true;
+}
+
+// The window must end (log-off, the console closing) while the run waits in
+// a call that a stop does not end: its connection is dropped, and the run
+// ends with its partial files removed and the previous pair kept.
+TEST_F(WinMainWindowRun, ARunAStopDoesNotEndIsEndedByDroppingItsConnection) {
+  const std::string folder = dir_.File("tovrane/db");
+  test::WriteFile(folder + "/IMPACCT.DAT", "previous accounts");
+  test::WriteFile(folder + "/IMPINV.DAT", "previous invoices");
+  W().Controller().MakeSource = [this] {
+    return std::make_unique<test::StoppableSource>(held_, test::StoppableSource::TEndsOn::Abort);
+  };
+  Mnemonic(W(), L'e');
+  ASSERT_TRUE(PumpUntil([&] { return held_.load(); })) << LastMessage();
+  EXPECT_TRUE(W().AbandonRun(1500));
+  EXPECT_TRUE(NoPartialFileIn(folder));
+  EXPECT_EQ(test::ReadFile(folder + "/IMPACCT.DAT"), "previous accounts");
+  EXPECT_EQ(test::ReadFile(folder + "/IMPINV.DAT"), "previous invoices");
+  EXPECT_TRUE(PumpUntil([&] { return !W().Controller().ExportRunning(); }));
+}
+
+// A run that even the dropped connection does not end (a write to a share
+// that hangs) is left running: the window says so, and says it again when
+// asked again, so nothing it may be inside is closed beneath it. Once it
+// gets going, it removes its own partial files.
+TEST_F(WinMainWindowRun, ARunThatNothingEndsIsLeftRunningAndNothingClosedBeneathIt) {
+  const std::string folder = dir_.File("tovrane/db");
+  Mnemonic(W(), L'e');
+  ASSERT_TRUE(PumpUntil([&] { return held_.load(); })) << LastMessage();
+  EXPECT_FALSE(W().AbandonRun(1500));
+  EXPECT_FALSE(W().AbandonRun(1500)) << "asked again at the message loop's end";
+  release_ = true;
+  EXPECT_TRUE(PumpUntil([&] { return !W().Controller().ExportRunning() && NoPartialFileIn(folder); }));
 }
 
 // Moved to a screen of another DPI: the bold status font and the grid's

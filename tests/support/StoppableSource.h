@@ -1,0 +1,46 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "MemoryExportSource.h"
+
+namespace iex::test {
+
+// A source whose run waits at a row until the window stops it: the stop is
+// seen by the source's Cancel, which the window calls after asking the run
+// to stop, or only by its Abort (a call on a server that does not look up),
+// or by nothing the window does (a write to a share that hangs) until the
+// test lets it go.
+class StoppableSource final : public TExportSource {
+ public:
+  enum class TEndsOn { Cancel, Abort, Release };
+  explicit StoppableSource(std::atomic<bool>& held, TEndsOn endsOn = TEndsOn::Cancel,
+                           const std::atomic<bool>* release = nullptr) {
+    FillAgency(rows_, 40);
+    rows_.beforeRow = [this, &held, endsOn, release](long row) {
+      if (row != 30) return;
+      held = true;
+      const std::atomic<bool>& until =
+          endsOn == TEndsOn::Cancel ? cancelled_ : endsOn == TEndsOn::Abort ? aborted_ : *release;
+      while (!until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+  }
+  TSchemaVersion SchemaVersion() override { return rows_.SchemaVersion(); }
+  TCardSettings CardSettings() override { return rows_.CardSettings(); }
+  TStringIntList CardTypes() override { return rows_.CardTypes(); }
+  long CountInvoices(const TInvoiceFilter& filter) override { return rows_.CountInvoices(filter); }
+  void BeginExport() override { rows_.BeginExport(); }
+  void CommitExport() override { rows_.CommitExport(); }
+  void RollbackExport() noexcept override { rows_.RollbackExport(); }
+  bool ExportActive() const override { return rows_.ExportActive(); }
+  TExportRowSource& Rows() override { return rows_.Rows(); }
+  void Cancel() noexcept override { cancelled_ = true; }
+  void Abort() noexcept override { aborted_ = true; }
+
+ private:
+  MemoryExportSource rows_;
+  std::atomic<bool> cancelled_{false}, aborted_{false};
+};
+
+}  // namespace iex::test
