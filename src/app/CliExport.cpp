@@ -131,6 +131,10 @@ TCliSetup ReadInputs(const TExportOptions& o, const Env& env, TSettingsStore* st
   s.pathUtf8 = DatabasePathUtf8(o, resolveAlias);
   if (const std::string problem = OutputFolderProblem(env.Files(), o.outputDir); !problem.empty())
     throw TValidationError(problem);
+  if (!o.keepPrevious.empty() && env.Files().LeadsTo(o.keepPrevious) != TFileSystem::TLeadsTo::Folder)
+    throw TValidationError("The folder of --keep-previous " + ShownPath(o.keepPrevious) +
+                           " does not exist. Create it (on the output folder's disk, where keeping costs no copy) "
+                           "or name another.");
   std::string warning;
   s.password = ReadPassword(o.passwordEnv, o.passwordFile, warning);
   if (!warning.empty()) Say(err, warning);
@@ -207,6 +211,8 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   db::TDbExportSource source(dm);
   TExportRun run(source, view, env);
   run.FixedOutputDir = o.outputDir;
+  run.KeepPreviousIn = o.keepPrevious;
+  if (!o.summaryJson.empty()) run.KeepAlso = {o.summaryJson};
   auto save = [&] {
     env.FilesInPlace();  // before the stop signals' handlers go: no moment is left for a late signal to kill
     report.filesWritten = true;
@@ -233,6 +239,7 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   }
   view.Finish();
   report.summary = run.Summary;
+  report.keptPrevious = run.KeptIn;
   if (!report.summary.recovery.empty()) Say(err, "Note: " + report.summary.recovery);
 }
 
@@ -264,6 +271,7 @@ int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* st
     FillTravelTypeGrid(grid, dm, map);
     RunAndReport(o, env, store, dm, setup, grid, err, report);
     SayDone(out, o, report.summary, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (!report.keptPrevious.empty()) std::fprintf(out, "The replaced files were kept in %s\n", report.keptPrevious.c_str());
     const std::string replaced = ReplacedCharactersText(report.summary.losses);
     if (!replaced.empty()) Say(err, "Warning: " + replaced);
     dm.ZAMDatabase.SetConnected(false);

@@ -13,7 +13,7 @@ const char* const kExportUsage =
     "                             [--branch N] [--all]\n"
     "                             [--map-by category|type] [--itinerary category|vendor]\n"
     "                             [--category-letters TEN] [--travel-type-map TEXT] [--save-settings]\n"
-    "                             [--summary-json FILE] [--allow-legacy-login]\n"
+    "                             [--summary-json FILE] [--keep-previous DIR] [--allow-legacy-login]\n"
 #ifdef _WIN32
     "Without a password option the password is asked in the console window; a\n"
     "scheduled task has none to ask in. A local path (C:\\path) is opened by the\n"
@@ -32,6 +32,9 @@ const char* const kExportUsage =
     "Exit status: 0 done, 1 the export failed or was stopped, 2 usage or validation error.\n"
     "--summary-json FILE writes what the run did as JSON (files, line counts, invoices\n"
     "covered, elapsed time, exit status, error), also when it fails.\n"
+    "--keep-previous DIR keeps the pair a run replaces (with the summary of\n"
+    "--summary-json) in a new folder of DIR named by the time, 2026-12-11_031500:\n"
+    "a pair the accounting program has not imported yet is never lost. DIR must exist.\n"
     "--allow-legacy-login lets a server that takes only the legacy login (Firebird 2.5)\n"
     "be reached; the password's hash then crosses the network in a form a false server\n"
     "can collect. With --alias and --save-settings it is kept for that alias.\n";
@@ -74,7 +77,7 @@ TExportOptions ParseExportOptions(const std::vector<std::string>& given) {
       {"--alias", &o.alias},           {"--database", &o.database},         {"--user", &o.user},
       {"--password-env", &o.passwordEnv}, {"--password-file", &o.passwordFile}, {"--output-dir", &o.outputDir},
       {"--from-date", &o.fromDate},    {"--to-date", &o.toDate},            {"--from-number", &o.fromNumber},
-      {"--to-number", &o.toNumber},    {"--summary-json", &o.summaryJson}};
+      {"--to-number", &o.toNumber},    {"--summary-json", &o.summaryJson}, {"--keep-previous", &o.keepPrevious}};
   std::map<std::string, std::optional<std::string>*> optional = {{"--branch", &o.branch},
                                                                  {"--map-by", &o.mapBy},
                                                                  {"--itinerary", &o.itinerary},

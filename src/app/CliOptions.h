@@ -22,6 +22,7 @@ struct TExportOptions {
   bool saveSettings = false;
   bool allowLegacyLogin = false;  // offer a server the legacy login after SRP
   std::string summaryJson;  // where to write what the run did, for schedulers
+  std::string keepPrevious;  // the folder the replaced pair is kept in, for scheduled runs
 };
 
 // True when the words ask for help (--help or -h anywhere among them).

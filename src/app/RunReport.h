@@ -18,6 +18,7 @@ struct TRunReport {
   std::optional<double> fromDate, toDate;  // the issue dates as read
   bool filesWritten = false;  // both files put in place
   std::optional<bool> settingsSaved;  // none: not asked (--save-settings absent)
+  std::string keptPrevious;   // where the replaced pair was kept; "" when nowhere
   TExportSummary summary;
 };
 

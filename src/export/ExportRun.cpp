@@ -1,6 +1,7 @@
 #include "export/ExportRun.h"
 
 #include "export/CardKey.h"
+#include "export/KeptPair.h"
 #include "export/OutputFolder.h"
 #include "platform/Error.h"
 #include "platform/Secrets.h"
@@ -53,6 +54,12 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
     WriteBothFiles(ctx);
     // A stop that came after the last row but before the files go in still stops.
     ctx.CheckStop();
+    KeptIn.clear();
+    if (!KeepPreviousIn.empty()) {
+      std::vector<std::string> files{output.FinalPath("IMPACCT.DAT"), output.FinalPath("IMPINV.DAT")};
+      files.insert(files.end(), KeepAlso.begin(), KeepAlso.end());
+      KeptIn = KeepPreviousFiles(env_.Files(), files, KeepPreviousIn, KeptFolderStamp(env_.Now()));
+    }
   } catch (...) {
     Abandon(ctx);
   }
@@ -61,6 +68,7 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
   try {
     output.Commit();
   } catch (...) {
+    // The kept copies stay: however far the commit got, a copy too many loses nothing.
     ctx.Show(TExportPhase::Failed, TProgressUnit::Invoices, ctx.summary.invoices, ctx.summary.invoices);
     throw;
   }

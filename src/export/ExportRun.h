@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "crypto/Rijndael.h"
 #include "export/ExportContext.h"
@@ -34,6 +35,13 @@ class TExportRun {
 
   // Count the invoices the run will write first, so progress has a total.
   bool CountInvoices = false;
+
+  // Where the pair being replaced is kept (see KeepPreviousFiles), with
+  // these other files that described it; nowhere when empty.
+  std::string KeepPreviousIn;
+  std::vector<std::string> KeepAlso;
+  // The folder the replaced pair went to; "" when none was kept.
+  std::string KeptIn;
 
   // True when both files are written, committed and the settings saved;
   // false when the user cancels the folder choice. Other failures raise,

@@ -53,6 +53,9 @@ class TFileSystem {
   // A regular file for reading, never through a link; null when the name does not exist.
   virtual std::unique_ptr<TReadableFile> OpenForReading(const std::string& path) = 0;
   virtual void SyncFolder(const std::string& folder) = 0;
+  // A new folder that must not exist yet (EEXIST otherwise).
+  virtual void MakeFolder(const std::string& path, unsigned mode) = 0;
+  virtual bool RemoveFolder(const std::string& path) noexcept = 0;  // only an empty one
   virtual std::vector<std::string> List(const std::string& folder) = 0;  // names; empty when unreadable
   // An exclusive lock on the file (created when missing, with the folder's
   // group and its sharing: 0660 where the group may write, 0600 otherwise),

@@ -166,6 +166,12 @@ class PosixFileSystem final : public TFileSystem {
     if (rc != 0 && err != EINVAL && err != ENOTSUP) throw EFileError(err, folder);
   }
 
+  void MakeFolder(const std::string& path, unsigned mode) override {
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) throw EFileError(errno, path);
+  }
+
+  bool RemoveFolder(const std::string& path) noexcept override { return ::rmdir(path.c_str()) == 0; }
+
   std::vector<std::string> List(const std::string& folder) override {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());

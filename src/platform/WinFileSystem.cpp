@@ -171,6 +171,13 @@ class WinFileSystem final : public TFileSystem {
     if (handle.valid()) FlushFileBuffers(handle.get());
   }
 
+  // The folder takes its parent's access list, as files do.
+  void MakeFolder(const std::string& path, unsigned) override {
+    if (!CreateDirectoryW(WideOfUtf8(path).c_str(), nullptr)) Fail(path);
+  }
+
+  bool RemoveFolder(const std::string& path) noexcept override { return RemoveDirectoryW(WideOfUtf8(path).c_str()) != 0; }
+
   std::vector<std::string> List(const std::string& folder) override {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;

@@ -8,6 +8,7 @@
 #include "CliDbFixture.h"
 #include "CliRunner.h"
 #include "FakeEnv.h"
+#include "TempPaths.h"
 #include "TestEnvVars.h"
 
 namespace iex {
@@ -47,6 +48,36 @@ TEST_F(CliExportTest, ARunSaysItsFilesAreInPlaceAsSoonAsTheyAre) {
                 .status,
             2);
   EXPECT_EQ(env_.filesInPlace, 0);
+}
+
+// A scheduled run keeps the pair it replaces, with the summary that described
+// it; the first run has none to keep; a folder to keep in that is missing is
+// said before anything is read or replaced.
+TEST_F(CliExportTest, KeepPreviousKeepsTheReplacedPairWithItsSummary) {
+  const std::string keep = out_ + "-kept", summary = out_ + "-summary.json";
+  fs::create_directories(keep);
+  auto r = Run({"--all", "--keep-previous", keep, "--summary-json", summary});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_empty(keep));
+  EXPECT_NE(test::ReadFile(summary).find("\"keptPrevious\": null"), std::string::npos);
+  const std::string firstInvoices = test::ReadFile(out_ + "/IMPINV.DAT"), firstSummary = test::ReadFile(summary);
+
+  r = Run({"--from-number", "1005", "--to-number", "1010", "--keep-previous", keep, "--summary-json", summary});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<fs::path> kept(fs::directory_iterator(keep), fs::directory_iterator{});
+  ASSERT_EQ(kept.size(), 1u);
+  const std::string folder = kept[0].string();
+  EXPECT_EQ(test::ReadFile(folder + "/IMPINV.DAT"), firstInvoices);
+  EXPECT_EQ(test::ReadFile(folder + "/" + fs::path(summary).filename().string()), firstSummary);
+  EXPECT_NE(test::ReadFile(out_ + "/IMPINV.DAT"), firstInvoices) << "replaced";
+  EXPECT_NE(r.out.find("The replaced files were kept in "), std::string::npos) << r.out;
+  EXPECT_NE(test::ReadFile(summary).find(kept[0].filename().string()), std::string::npos);
+
+  const std::string before = test::ReadFile(out_ + "/IMPINV.DAT");
+  r = Run({"--all", "--keep-previous", keep + "/missing"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("The folder of --keep-previous"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), before);
 }
 
 TEST_F(CliExportTest, FiltersNarrowTheExport) {

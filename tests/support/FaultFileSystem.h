@@ -116,6 +116,10 @@ class FaultFileSystem : public TFileSystem {
     });
   }
   std::vector<std::string> List(const std::string& folder) override { return real_.List(folder); }
+  void MakeFolder(const std::string& path, unsigned mode) override {
+    Change(path, [&] { real_.MakeFolder(path, mode); });
+  }
+  bool RemoveFolder(const std::string& path) noexcept override { return !crashed && real_.RemoveFolder(path); }
   std::unique_ptr<TFileLock> TryLock(const std::string& path, const std::string& note, std::string& holder) override {
     return real_.TryLock(path, note, holder);
   }
