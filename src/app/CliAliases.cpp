@@ -12,7 +12,10 @@ namespace iex {
 
 const char* const kAliasesUsage =
     "usage: invoice-export aliases                 list the database aliases with their paths\n"
-    "       invoice-export aliases --seed-global   write the all-users alias file from the registry (administrators)\n";
+    "       invoice-export aliases --seed-global   write the all-users alias file from the registry (administrators)\n"
+    "       invoice-export aliases add NAME PATH [--scope user|all]\n"
+    "       invoice-export aliases remove NAME [--scope user|all]\n"
+    "                                              change your aliases (user, the default) or those of all users\n";
 
 static const char* ConnectionTypeText(db::TConnectionType type) {
   switch (type) {
@@ -22,10 +25,64 @@ static const char* ConnectionTypeText(db::TConnectionType type) {
   }
 }
 
+namespace {
+
+// "add NAME PATH" or "remove NAME", with "--scope user|all" anywhere after
+// the verb. Only the named scope's file changes: an alias of the same name
+// in the other scope is another user's business.
+int ChangeAlias(const std::vector<std::string>& args, const Env& env, std::FILE* out, std::FILE* err) {
+  const bool add = args[0] == "add";
+  std::vector<std::string> words;
+  std::string scope = "user";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--scope" && i + 1 < args.size()) {
+      scope = args[++i];
+    } else if (args[i].rfind("--scope=", 0) == 0) {
+      scope = args[i].substr(8);
+    } else {
+      words.push_back(args[i]);
+    }
+  }
+  const std::size_t wanted = add ? 2 : 1;
+  if (words.size() != wanted || (scope != "user" && scope != "all")) {
+    std::fprintf(err, "invoice-export: aliases %s takes %s and at most --scope user|all.\n%s", args[0].c_str(),
+                 add ? "a name and a path" : "a name", kAliasesUsage);
+    return 2;
+  }
+  const bool global = scope == "all";
+  const std::string name = Utf8ToAnsi(words[0]);
+  try {
+    TAliasFile file(global, TAliasDBType::adtIB, env.Paths());
+    const std::string shown = file.FileName();  // a path: UTF-8 already
+    if (add) {
+      const std::string path = Utf8ToAnsi(words[1]);
+      CheckAliasName(name);
+      if (path.empty() || path.find_first_of("\r\n") != std::string::npos)
+        throw EMvError("The path of an alias must be one line, not empty.");
+      if (file.AliasExists(name))
+        throw EMvError("The alias \"" + name + "\" is in " + shown + " already, for " + file.GetAliasPath(name) +
+                       ". Remove it first to give it another path.");
+      file.AddAlias(name, path, kDefaultAliasPort, false);
+      std::fprintf(out, "Alias \"%s\" added to %s.\n", words[0].c_str(), shown.c_str());
+    } else {
+      if (!file.AliasExists(name)) throw EMvError("No alias \"" + name + "\" is in " + shown + ".");
+      file.DeleteByName(name);
+      std::fprintf(out, "Alias \"%s\" removed from %s.\n", words[0].c_str(), shown.c_str());
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(err, "invoice-export: %s\n", AnsiToUtf8(e.what()).c_str());
+    return 1;
+  }
+}
+
+}  // namespace
+
 int RunAliasesCommand(const std::vector<std::string>& args, const Env& env, std::FILE* out, std::FILE* err) {
+  if (!args.empty() && (args[0] == "add" || args[0] == "remove")) return ChangeAlias(args, env, out, err);
   const bool seedGlobal = args.size() == 1 && args[0] == "--seed-global";
   if (!args.empty() && !seedGlobal) {
-    std::fprintf(err, "invoice-export: aliases takes no word but --seed-global, not \"%s\".\n%s", args[0].c_str(),
+    std::fprintf(err, "invoice-export: aliases takes add, remove or --seed-global, not \"%s\".\n%s", args[0].c_str(),
                  kAliasesUsage);
     return 2;
   }

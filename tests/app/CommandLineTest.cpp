@@ -85,7 +85,7 @@ TEST(CommandLine, WordsItDoesNotKnowAndRepeatedOptionsAreUsageErrors) {
   test::TempDir dir;
   const std::string err = dir.File("err");
   EXPECT_EQ(Program("aliases --list", err).status, 2);
-  EXPECT_NE(test::ReadFile(err).find("aliases takes no word but --seed-global"), std::string::npos) << test::ReadFile(err);
+  EXPECT_NE(test::ReadFile(err).find("aliases takes add, remove or --seed-global"), std::string::npos) << test::ReadFile(err);
   EXPECT_EQ(Program("export --database a.fdb --database b.fdb --output-dir /tmp --all", err).status, 2);
   EXPECT_NE(test::ReadFile(err).find("Option --database is given twice."), std::string::npos) << test::ReadFile(err);
   EXPECT_EQ(Program("export --database a.fdb --output-dir /tmp --all --summary-json " + dir.File("missing/s.json"), err).status, 2);

@@ -168,5 +168,50 @@ TEST_F(SettingsStoreTest, SeedingNamesAFolderOutsideAsciiWhole) {
   EXPECT_EQ(said.find("\xc3\x83"), std::string::npos) << said;
 }
 
+// Aliases added and removed by command, in the scope named: each change is
+// in the file and in the listing at once; the other scope is never touched;
+// names the file cannot hold, a name taken and a name unknown are refused.
+TEST_F(SettingsStoreTest, AliasesAreAddedAndRemovedByCommandInTheirScope) {
+  auto run = [&](std::vector<std::string> words, std::string* said = nullptr) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunAliasesCommand(words, env_, out, err);
+    const std::string text = test::Slurp(out) + test::Slurp(err);  // closes them
+    if (said) *said = text;
+    return status;
+  };
+  auto listing = [&] {
+    std::string said;
+    run({}, &said);
+    return said;
+  };
+  EXPECT_EQ(run({"add", "Shared", "srv:/data/shared.fdb", "--scope", "all"}), 0);
+  EXPECT_EQ(run({"add", "Mine", "/home/clerk/mine.fdb"}), 0);
+  EXPECT_EQ(run({"add", "Shared", "/home/clerk/shared.fdb", "--scope=user"}), 0) << "the other scope's name is its own";
+  std::string said = listing();
+  EXPECT_NE(said.find("srv:/data/shared.fdb"), std::string::npos) << said;
+  EXPECT_NE(said.find("/home/clerk/mine.fdb"), std::string::npos) << said;
+  EXPECT_NE(said.find("/home/clerk/shared.fdb"), std::string::npos) << said;
+
+  struct Refused {
+    std::vector<std::string> words;
+    int status;
+    const char* says;
+  };
+  for (const Refused& r : {Refused{{"add", "Mine", "/elsewhere.fdb"}, 1, "is in "},
+                           Refused{{"add", "[bad]", "/x.fdb"}, 1, ""},
+                           Refused{{"remove", "Nobody"}, 1, "No alias \"Nobody\""},
+                           Refused{{"add", "OnlyName"}, 2, "takes a name and a path"},
+                           Refused{{"remove", "Mine", "--scope", "everyone"}, 2, "--scope user|all"}}) {
+    EXPECT_EQ(run(r.words, &said), r.status) << r.words[1];
+    EXPECT_NE(said.find(r.says), std::string::npos) << said;
+  }
+  EXPECT_EQ(run({"remove", "Shared"}), 0);
+  said = listing();
+  EXPECT_EQ(said.find("/home/clerk/shared.fdb"), std::string::npos) << said;
+  EXPECT_NE(said.find("srv:/data/shared.fdb"), std::string::npos) << "all users' alias stays: " << said;
+  EXPECT_NE(said.find("/home/clerk/mine.fdb"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace iex
