@@ -188,7 +188,7 @@ void CheckRequest(const TExportOptions& o, TExportRequest& request, db::TdmMain&
   if (filters.fault == TRequestFault::DateRange || filters.fault == TRequestFault::NumberRange)
     throw TValidationError(filters.message);
   if (o.branch) request.branch = BranchOption(*o.branch, dm);
-  if (filters.fault == TRequestFault::NoFilter && !o.all)
+  if (filters.fault == TRequestFault::NoFilter && !o.all && !o.sinceLast)
     throw TValidationError(filters.message + " All Invoices generated via Corvantine would be exported: add --all to export them all.");
   if (const TRequestCheck mapping = CheckMapping(request)) throw TValidationError(mapping.message);
 }
@@ -212,6 +212,8 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   TExportRun run(source, view, env);
   run.FixedOutputDir = o.outputDir;
   run.KeepPreviousIn = o.keepPrevious;
+  // The alias as the user may write it in any letter case; a path as given.
+  if (o.sinceLast) run.SinceLastFor = o.alias.empty() ? "database " + s.pathUtf8 : "alias " + UpperAscii(o.alias);
   if (!o.summaryJson.empty()) run.KeepAlso = {o.summaryJson};
   auto save = [&] {
     env.FilesInPlace();  // before the stop signals' handlers go: no moment is left for a late signal to kill
@@ -240,6 +242,8 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   view.Finish();
   report.summary = run.Summary;
   report.keptPrevious = run.KeptIn;
+  report.nothingNew = run.NothingNew;
+  report.newLeft = run.NewLeft;
   if (!report.summary.recovery.empty()) Say(err, "Note: " + report.summary.recovery);
 }
 
@@ -270,7 +274,15 @@ int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* st
     std::string map = setup.saved.travelTypeMap;
     FillTravelTypeGrid(grid, dm, map);
     RunAndReport(o, env, store, dm, setup, grid, err, report);
+    if (report.nothingNew) {
+      std::fprintf(out, "No invoices to send since the last run: the import files in %s are left as they are.\n",
+                   o.outputDir.c_str());
+      dm.ZAMDatabase.SetConnected(false);
+      return 0;
+    }
     SayDone(out, o, report.summary, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (report.newLeft)
+      Say(err, "Note: more invoices are new than one run sends; the next run with --since-last sends the rest.");
     if (!report.keptPrevious.empty()) std::fprintf(out, "The replaced files were kept in %s\n", report.keptPrevious.c_str());
     const std::string replaced = ReplacedCharactersText(report.summary.losses);
     if (!replaced.empty()) Say(err, "Warning: " + replaced);

@@ -10,7 +10,7 @@ const char* const kExportUsage =
     "                             (--password-env VAR | --password-file FILE)\n"
     "                             --output-dir DIR\n"
     "                             [--from-date TEXT] [--to-date TEXT] [--from-number N] [--to-number N]\n"
-    "                             [--branch N] [--all]\n"
+    "                             [--branch N] [--all] [--since-last]\n"
     "                             [--map-by category|type] [--itinerary category|vendor]\n"
     "                             [--category-letters TEN] [--travel-type-map TEXT] [--save-settings]\n"
     "                             [--summary-json FILE] [--keep-previous DIR] [--allow-legacy-login]\n"
@@ -32,6 +32,13 @@ const char* const kExportUsage =
     "Exit status: 0 done, 1 the export failed or was stopped, 2 usage or validation error.\n"
     "--summary-json FILE writes what the run did as JSON (files, line counts, invoices\n"
     "covered, elapsed time, exit status, error), also when it fails.\n"
+    "--since-last exports, of the invoices the other options select, those that no\n"
+    "earlier run with --since-last put into this folder from this database (its\n"
+    "alias, or its path): a late invoice, a failed night and a quiet night all come\n"
+    "right with the next run, and no invoice goes twice. A run that finds none leaves\n"
+    "the files as they are; one that finds the pair the last such run wrote still\n"
+    "there, unchanged (not taken by the accounting program), replaces it only with\n"
+    "--keep-previous.\n"
     "--keep-previous DIR keeps the pair a run replaces (with the summary of\n"
     "--summary-json) in a new folder of DIR named by the time, 2026-12-11_031500:\n"
     "a pair the accounting program has not imported yet is never lost. DIR must exist.\n"
@@ -90,8 +97,11 @@ TExportOptions ParseExportOptions(const std::vector<std::string>& given) {
     if (a.rfind("--", 0) == 0 && std::find(seen.begin(), seen.end(), a) != seen.end())
       throw TUsageError("Option " + a + " is given twice.");
     seen.push_back(a);
-    if (a == "--all" || a == "--save-settings" || a == "--allow-legacy-login") {
-      (a == "--all" ? o.all : a == "--save-settings" ? o.saveSettings : o.allowLegacyLogin) = true;
+    if (a == "--all" || a == "--save-settings" || a == "--allow-legacy-login" || a == "--since-last") {
+      (a == "--all"             ? o.all
+       : a == "--save-settings" ? o.saveSettings
+       : a == "--since-last"    ? o.sinceLast
+                                : o.allowLegacyLogin) = true;
       const bool valued = std::find(given.begin(), given.end(), a) == given.end();
       if (valued) throw TUsageError("Option " + a + " takes no value.");
       continue;

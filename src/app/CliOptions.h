@@ -21,6 +21,7 @@ struct TExportOptions {
   std::optional<std::string> travelTypeMap;
   bool saveSettings = false;
   bool allowLegacyLogin = false;  // offer a server the legacy login after SRP
+  bool sinceLast = false;  // only invoices no earlier such run committed into the folder
   std::string summaryJson;  // where to write what the run did, for schedulers
   std::string keepPrevious;  // the folder the replaced pair is kept in, for scheduled runs
 };

@@ -106,6 +106,7 @@ std::string RunReportJson(const TRunReport& r) {
        InvoiceNumber(s.firstInvoiceNumber) + ", \"lastNumber\": " + InvoiceNumber(s.lastInvoiceNumber) +
        ", \"firstIssueDate\": " + IsoDate(s.firstIssueDate) + ", \"lastIssueDate\": " + IsoDate(s.lastIssueDate) +
        ", \"withoutKey\": " + std::to_string(s.invoicesWithoutKey) + "},\n";
+  j += "  \"sinceLast\": {\"nothingNew\": " + Flag(r.nothingNew) + ", \"moreLeft\": " + Flag(r.newLeft) + "},\n";
   j += "  \"keptPrevious\": " + (r.keptPrevious.empty() ? std::string("null") : Quoted(NativeSeparators(r.keptPrevious))) + ",\n";
   j += "  \"recoveredCommit\": " + (s.recovery.empty() ? std::string("null") : Quoted(AnsiToUtf8(s.recovery))) + ",\n";
   const TLossReport& l = s.losses;

@@ -19,6 +19,8 @@ struct TRunReport {
   bool filesWritten = false;  // both files put in place
   std::optional<bool> settingsSaved;  // none: not asked (--save-settings absent)
   std::string keptPrevious;   // where the replaced pair was kept; "" when nowhere
+  bool nothingNew = false;    // --since-last found none to send
+  bool newLeft = false;       // --since-last left some for the next run
   TExportSummary summary;
 };
 

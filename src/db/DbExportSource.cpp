@@ -1,5 +1,6 @@
 #include "db/DbExportSource.h"
 
+#include "db/ExportQueries.h"
 #include "db/ExportRowSources.h"
 #include "platform/Error.h"
 
@@ -52,6 +53,18 @@ bool TDbExportSource::ExportActive() const { return dm_.trExport.Active(); }
 TExportRowSource& TDbExportSource::Rows() {
   if (!rows_) throw EMvError("The export transaction is not active.");
   return *rows_;
+}
+
+void TDbExportSource::ReadInvoiceKeys(const TInvoiceFilter& filter, const std::function<void(int32_t)>& take) {
+  SqlLines lines{"SELECT DISTINCT I.INVOICENO FROM INVOICE I"};
+  AddFilters(lines, filter);
+  lines.push_back(filter.Empty() ? "WHERE" : "AND");
+  // Only invoices that give lines: one that has none yet is sent once it has.
+  lines.push_back("I.INVOICENO IS NOT NULL AND EXISTS (SELECT 1 FROM BOOKING B WHERE B.INVOICE_LINKNO = I.INVOICENO)");
+  lines.push_back("ORDER BY 1");
+  TQuery keys(dm_.trExport);
+  keys.SetSQL(lines);
+  for (keys.ExecQuery(); !keys.Eof(); keys.Next()) take(keys.Field(0).AsInteger());
 }
 
 void TDbExportSource::Cancel() noexcept { dm_.ZAMDatabase.CancelOperation(); }

@@ -26,6 +26,7 @@ class TDbExportSource final : public TExportSource {
   void RollbackExport() noexcept override;
   bool ExportActive() const override;
   TExportRowSource& Rows() override;
+  void ReadInvoiceKeys(const TInvoiceFilter& filter, const std::function<void(int32_t)>& take) override;
   void Cancel() noexcept override;
   void Abort() noexcept override;
 

@@ -94,6 +94,15 @@ void AddFilters(SqlLines& lQuery, const TInvoiceFilter& f) {
     clause();
     lQuery.push_back(DayRangeCondition("I.ISSUEDATE", f.StartInvDate, f.EndInvDate));
   }
+  if (f.OnlyKeys) {
+    clause();
+    std::string keys;
+    for (const TKeyRange& r : *f.OnlyKeys)
+      keys += (keys.empty() ? "" : " OR ") +
+              (r.first == r.last ? "I.INVOICENO = " + std::to_string(r.first)
+                                 : "I.INVOICENO BETWEEN " + std::to_string(r.first) + " AND " + std::to_string(r.last));
+    lQuery.push_back(keys.empty() ? std::string("1 = 0") : "(" + keys + ")");
+  }
 }
 
 }  // namespace iex::db

@@ -16,7 +16,7 @@ namespace iex {
 
 // The invoices the settings choose, as the queries take them.
 inline TInvoiceFilter InvoiceFilter(const ExportSettings& s) {
-  return {s.BranchNo, s.StartInvNo, s.EndInvNo, s.StartInvDate, s.EndInvDate};
+  return {s.BranchNo, s.StartInvNo, s.EndInvNo, s.StartInvDate, s.EndInvDate, std::nullopt};
 }
 
 // The run was stopped (the window's Stop, a signal); nothing was changed.
@@ -40,6 +40,8 @@ struct TExportContext {
   std::function<std::string()> stopReason;
   long invoicesToWrite = -1;  // -1: not counted
   TExportSummary summary{};
+  // Only these invoice keys, on top of the settings' filters (unset: any).
+  std::optional<std::vector<TKeyRange>> onlyKeys{};
 
   // Raises EExportStopped when a stop was asked; called once per row.
   void CheckStop() const {
@@ -48,7 +50,11 @@ struct TExportContext {
     if (!reason.empty()) throw EExportStopped(reason);
   }
 
-  TInvoiceFilter Filter() const { return InvoiceFilter(settings); }
+  TInvoiceFilter Filter() const {
+    TInvoiceFilter f = InvoiceFilter(settings);
+    f.OnlyKeys = onlyKeys;
+    return f;
+  }
 
   void Show(TExportPhase phase, TProgressUnit unit = TProgressUnit::None, long done = 0, long total = -1,
             const std::string& number = std::string()) {

@@ -2,7 +2,9 @@
 
 #include "export/CardKey.h"
 #include "export/KeptPair.h"
+#include "export/NewInvoices.h"
 #include "export/OutputFolder.h"
+#include "platform/AnsiText.h"
 #include "platform/Error.h"
 #include "platform/Secrets.h"
 
@@ -51,9 +53,17 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
       ctx.invoicesToWrite = source_.CountInvoices(ctx.Filter());
     }
     source_.BeginExport();
+    TSentInvoices sent;
+    if (!ChooseNewInvoices(ctx, output, sent)) {
+      source_.RollbackExport();  // read only: nothing to keep
+      Summary = ctx.summary;
+      ctx.Show(TExportPhase::Done, TProgressUnit::Invoices, 0, 0);
+      return true;
+    }
     WriteBothFiles(ctx);
     // A stop that came after the last row but before the files go in still stops.
     ctx.CheckStop();
+    if (!SinceLastFor.empty()) RecordSent(output, sent);
     KeptIn.clear();
     if (!KeepPreviousIn.empty()) {
       std::vector<std::string> files{output.FinalPath("IMPACCT.DAT"), output.FinalPath("IMPINV.DAT")};
@@ -75,6 +85,52 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
   ctx.Show(TExportPhase::Done, TProgressUnit::Invoices, ctx.summary.invoices, ctx.summary.invoices);
   SaveSettings();
   return true;
+}
+
+bool TExportRun::ChooseNewInvoices(TExportContext& ctx, TOutputTransaction& output, TSentInvoices& sent) {
+  NothingNew = NewLeft = false;
+  if (SinceLastFor.empty()) return true;
+  const std::string record = output.FinalPath(TSentInvoices::kName);
+  TFileSystem& fs = env_.Files();
+  if (const auto file = fs.OpenForReading(record)) {
+    std::string text;
+    char buffer[1 << 16];
+    while (const std::size_t n = file->Read(buffer, sizeof buffer)) text.append(buffer, n);
+    sent = TSentInvoices::Parse(text, ShownPath(record));
+  }
+  TNewInvoices fresh(sent.Keys(SinceLastFor), kMaxKeyPieces);
+  source_.ReadInvoiceKeys(ctx.Filter(), [&](int32_t key) {
+    ctx.CheckStop();
+    fresh.Take(key);
+  });
+  if (fresh.Count() == 0) {
+    NothingNew = true;
+    return false;
+  }
+  // The pair the last such run put here, unchanged, has not been taken by
+  // the accounting program: replacing it would lose its invoices.
+  TFileDigest accounts, invoices;
+  if (sent.hasPair && KeepPreviousIn.empty() && DigestOf(fs, output.FinalPath("IMPACCT.DAT"), accounts) &&
+      DigestOf(fs, output.FinalPath("IMPINV.DAT"), invoices) && accounts == sent.accounts && invoices == sent.invoices)
+    throw EMvError("The import files in " + ShownPath(OutputDir) +
+                   " are still those the last run with --since-last wrote: the accounting program has not taken them "
+                   "yet, and the new ones would not hold their invoices. Import them first (the accounting program "
+                   "moves or removes them), or add --keep-previous DIR to keep them aside.\n"
+                   "The previous import files are unchanged.");
+  ctx.onlyKeys = fresh.Pieces();
+  ctx.invoicesToWrite = fresh.Count();
+  NewLeft = fresh.Left();
+  sent.Add(SinceLastFor, fresh.Keys());
+  return true;
+}
+
+void TExportRun::RecordSent(TOutputTransaction& output, TSentInvoices& sent) {
+  sent.accounts = output.Digest("IMPACCT.DAT");
+  sent.invoices = output.Digest("IMPINV.DAT");
+  sent.hasPair = true;
+  TLineWriter w = output.Create(TSentInvoices::kName);
+  w.Raw(sent.Format());
+  w.Close();
 }
 
 TOutputTransaction TExportRun::OpenOutput() {

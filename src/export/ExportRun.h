@@ -9,6 +9,7 @@
 #include "export/ExportSettings.h"
 #include "export/ExportSource.h"
 #include "export/ExportView.h"
+#include "export/SentInvoices.h"
 #include "platform/Env.h"
 
 namespace iex {
@@ -43,6 +44,17 @@ class TExportRun {
   // The folder the replaced pair went to; "" when none was kept.
   std::string KeptIn;
 
+  // Only the invoices no earlier such run committed into the folder from
+  // the database recorded under this name (see TSentInvoices); "" for all
+  // the settings select.
+  std::string SinceLastFor;
+  // With SinceLastFor: none was new, and nothing was replaced.
+  bool NothingNew = false;
+  // With SinceLastFor: more were new than one run sends; the next run sends the rest.
+  bool NewLeft = false;
+  // How many new invoices one run sends at most, in this many runs of keys.
+  static constexpr std::size_t kMaxKeyPieces = 500;
+
   // True when both files are written, committed and the settings saved;
   // false when the user cancels the folder choice. Other failures raise,
   // after the transaction is rolled back; the files are put in place only
@@ -55,6 +67,9 @@ class TExportRun {
 
  private:
   TOutputTransaction OpenOutput();
+  // With SinceLastFor: narrows the run to the invoices not sent yet; false when there are none.
+  bool ChooseNewInvoices(TExportContext& ctx, TOutputTransaction& output, TSentInvoices& sent);
+  void RecordSent(TOutputTransaction& output, TSentInvoices& sent);
   void WriteBothFiles(TExportContext& ctx);
   [[noreturn]] void Abandon(TExportContext& ctx);
 

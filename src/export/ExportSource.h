@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "export/ExportRows.h"
@@ -39,6 +40,9 @@ class TExportSource {
   virtual void RollbackExport() noexcept = 0;  // also when the connection is gone
   virtual bool ExportActive() const = 0;
   virtual TExportRowSource& Rows() = 0;  // valid while the export transaction is
+  // The keys, ascending and each once, of the invoices the filter selects
+  // that have a booking line to write; read in the export transaction.
+  virtual void ReadInvoiceKeys(const TInvoiceFilter& filter, const std::function<void(int32_t)>& take) = 0;
 
   // From any thread: ends a statement that is running, so a stop does not
   // wait for a query to give its first row.

@@ -61,6 +61,12 @@ void TLineWriter::EndLine() {
   if (buffer_.size() >= kBlock) Flush();
 }
 
+TLineWriter& TLineWriter::Raw(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBlock) Flush();
+  return *this;
+}
+
 void TLineWriter::Flush() {
   if (digest_) digest_->Add(buffer_);
   try {

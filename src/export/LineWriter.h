@@ -25,6 +25,8 @@ class TLineWriter {
   TLineWriter& Field(std::string_view value);
   TLineWriter& Empty(int count = 1);
   void EndLine();
+  // Bytes as they are, for a file of the run that is no import file.
+  TLineWriter& Raw(std::string_view bytes);
   // Writes what is buffered and puts it on the disk; raises when any byte
   // could not be kept.
   void Close();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "export/SentInvoices.h"
 #include "platform/AnsiText.h"
 #include "platform/Error.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* kPartialTag = ".partial-";
 constexpr const char* kPreviousTag = ".previous-";
 // The only names the clean-up may touch: ours.
-const char* const kOwnNames[] = {"IMPACCT.DAT", "IMPINV.DAT"};
+const char* const kOwnNames[] = {"IMPACCT.DAT", "IMPINV.DAT", TSentInvoices::kName};
 
 std::string Failure(const std::string& path, const EFileError& e) {
   return TLineWriter::FailureText(path, e.CauseText());

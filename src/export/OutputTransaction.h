@@ -43,6 +43,12 @@ class TOutputTransaction {
   const std::string& RecoveryNote() const { return recoveryNote_; }
 
   std::string FinalPath(const std::string& name) const { return folder_ + "/" + name; }
+  // The digest of a file this run wrote, once its writer is closed.
+  TFileDigest Digest(const std::string& name) const {
+    for (const File& f : files_)
+      if (f.name == name) return f.digest;
+    return TFileDigest{};
+  }
   static std::string PartialName(const std::string& name, int pid);
   static std::string PreviousName(const std::string& name, int pid);
 

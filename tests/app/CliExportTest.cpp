@@ -7,7 +7,9 @@
 #include "AgencyDb.h"
 #include "CliDbFixture.h"
 #include "CliRunner.h"
+#include "DbWriter.h"
 #include "FakeEnv.h"
+#include "FaultFileSystem.h"
 #include "TempPaths.h"
 #include "TestEnvVars.h"
 
@@ -78,6 +80,81 @@ TEST_F(CliExportTest, KeepPreviousKeepsTheReplacedPairWithItsSummary) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("The folder of --keep-previous"), std::string::npos) << r.err;
   EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), before);
+}
+
+// --since-last sends each invoice once: all at first, none on a quiet night
+// (the files stay as they are), and later one whose first booking came late
+// though its key is the lowest. A pair not taken yet by the accounting
+// program is replaced only with --keep-previous; a run that fails sends
+// nothing, and the next one sends it.
+TEST_F(CliExportTest, SinceLastSendsEachInvoiceOnceAndNeverLosesAPair) {
+  test::TempDir dir;
+  tools::AgencyOptions ao;
+  ao.invoices = 12;
+  const std::string db = test::MakeAgencyDb(dir, "since.fdb", ao);
+  const std::string keep = out_ + "-kept", summary = out_ + "-summary.json";
+  fs::create_directories(keep);
+  // The invoice of the lowest key, without its bookings until `late` is false.
+  auto hold = [&](bool late) {
+    auto writer = tools::TDbWriter::Open(test::DbName(db), "SYSDBA", test::DbPassword());
+    writer->Execute(late ? "UPDATE BOOKING SET INVOICE_LINKNO = INVOICE_LINKNO + 100000000 "
+                           "WHERE INVOICE_LINKNO = (SELECT MIN(INVOICENO) FROM INVOICE)"
+                         : "UPDATE BOOKING SET INVOICE_LINKNO = INVOICE_LINKNO - 100000000 "
+                           "WHERE INVOICE_LINKNO = (SELECT MIN(INVOICENO) FROM INVOICE) + 100000000");
+  };
+  auto run = [&](std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--database", test::DbName(db), "--password-env", "IEX_TEST_PW", "--output-dir",
+                                  out_,         "--since-last",   "--summary-json", summary};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return test::RunCli(args, env_);
+  };
+  auto sent = [&] { return test::ReadFile(summary).find("\"invoices\": {\"count\": " ); };
+  auto count = [&] {
+    const std::string json = test::ReadFile(summary);
+    return std::atoi(json.c_str() + sent() + 22);
+  };
+  hold(true);
+  auto r = run();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(count(), 11);
+  const std::string firstInvoices = test::ReadFile(out_ + "/IMPINV.DAT");
+
+  r = run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("No invoices to send since the last run"), std::string::npos) << r.out;
+  EXPECT_NE(test::ReadFile(summary).find("\"nothingNew\": true"), std::string::npos);
+  EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), firstInvoices);
+
+  hold(false);
+  r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the accounting program has not taken them yet"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), firstInvoices);
+
+  test::FaultFileSystem files;
+  files.target = "IMPINV";
+  files.failAtByte = 10;
+  env_.files = &files;
+  r = run({"--keep-previous", keep});
+  env_.files = nullptr;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(fs::is_empty(keep));
+  EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), firstInvoices);
+
+  r = run({"--keep-previous", keep});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(count(), 1) << "the late invoice alone";
+  std::vector<fs::path> kept(fs::directory_iterator(keep), fs::directory_iterator{});
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(test::ReadFile(kept[0].string() + "/IMPINV.DAT"), firstInvoices);
+
+  // Taken: the accounting program moved the pair away. All is sent: nothing more goes.
+  fs::remove(out_ + "/IMPACCT.DAT");
+  fs::remove(out_ + "/IMPINV.DAT");
+  r = run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("No invoices to send since the last run"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(out_ + "/IMPINV.DAT"));
 }
 
 TEST_F(CliExportTest, FiltersNarrowTheExport) {

@@ -32,6 +32,9 @@ TEST(AddFilters, WritesConditionsInTheirOrder) {
       {{-1, 0, 0, 0, EncodeDate(2079, 12, 31)}, {"WHERE", "I.ISSUEDATE < '01/01/2080'"}},
       {{-1, 123456789012345, 0}, {"WHERE", "I.INVOICENUMBER >= '123456789012345'"}},
       {{-1, 1e16, 0}, {"WHERE", "I.INVOICENUMBER >= '1E16'"}},
+      {{-1, 0, 0, 0, 0, std::vector<TKeyRange>{}}, {"WHERE", "1 = 0"}},
+      {{7, 0, 0, 0, 0, std::vector<TKeyRange>{{-5, -5}, {3, 9}}},
+       {"WHERE", "I.BRANCH_LINKNO = 7", "AND", "(I.INVOICENO = -5 OR I.INVOICENO BETWEEN 3 AND 9)"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Filters(c.filter), c.lines);
 }

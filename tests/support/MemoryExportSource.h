@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ class MemoryExportSource final : public TExportSource, private TExportRowSource 
     return *this;
   }
   void Cancel() noexcept override { ++cancelled; }
+  void ReadInvoiceKeys(const TInvoiceFilter&, const std::function<void(int32_t)>& take) override {
+    std::vector<int32_t> keys;
+    for (const TBookingRecord& b : bookings) keys.push_back(b.invoiceNo);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (int32_t k : keys) take(k);
+  }
 
  private:
   void OpenProfiles(const TInvoiceFilter&) override {

@@ -35,6 +35,9 @@ class StoppableSource final : public TExportSource {
   void RollbackExport() noexcept override { rows_.RollbackExport(); }
   bool ExportActive() const override { return rows_.ExportActive(); }
   TExportRowSource& Rows() override { return rows_.Rows(); }
+  void ReadInvoiceKeys(const TInvoiceFilter& f, const std::function<void(int32_t)>& take) override {
+    rows_.ReadInvoiceKeys(f, take);
+  }
   void Cancel() noexcept override { cancelled_ = true; }
   void Abort() noexcept override { aborted_ = true; }
 
