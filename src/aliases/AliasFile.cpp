@@ -71,7 +71,7 @@ void CheckAliasName(const std::string& name) {
 }
 
 TAliasFile::TAliasFile(bool aIsGlobal, TAliasDBType aliasDBType, const TPlatformPaths& paths)
-    : F(aIsGlobal ? GetGlobalAliasFilePath(paths, aliasDBType) : GetLocalAliasFilePath(paths, aliasDBType)),
+    : F(aIsGlobal ? GetGlobalAliasFilePath(paths, aliasDBType) : GetLocalAliasFilePath(paths, aliasDBType), aIsGlobal),
       FIsGlobal(aIsGlobal),
       FDBType(aliasDBType) {
   std::error_code ec;

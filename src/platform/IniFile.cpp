@@ -107,9 +107,9 @@ TParsedFileCache<TIniFile::Parsed>& Files() {
 
 // One change under the lock; false from the change writes nothing.
 template <typename Change>
-void Rewrite(const std::string& file, Change change) {
+void Rewrite(const std::string& file, bool forAllUsers, Change change) {
   try {
-    TLockedFile f(file, true);
+    TLockedFile f(file, true, forAllUsers);
     if (!f.Writable()) throw EMvError("");
     Lines lines(f.Read());
     if (!change(lines)) return;
@@ -141,7 +141,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  Rewrite(fileName_, [&](Lines& lines) {
+  Rewrite(fileName_, forAllUsers_, [&](Lines& lines) {
     const std::string line = key + "=" + value;
     const auto at = lines.Key(section, key);
     if (at != std::string::npos) {
@@ -165,7 +165,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
   try {
-    Rewrite(fileName_, [&](Lines& lines) {
+    Rewrite(fileName_, forAllUsers_, [&](Lines& lines) {
       const auto at = lines.Key(section, key);
       if (at == std::string::npos) return false;
       lines.text.erase(lines.text.begin() + static_cast<std::ptrdiff_t>(at));
@@ -176,7 +176,7 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-  Rewrite(fileName_, [&](Lines& lines) {
+  Rewrite(fileName_, forAllUsers_, [&](Lines& lines) {
     const auto [first, end] = lines.Section(section);
     if (first == std::string::npos) return false;
     lines.text.erase(lines.text.begin() + static_cast<std::ptrdiff_t>(first - 1), lines.text.begin() + static_cast<std::ptrdiff_t>(end));
@@ -186,7 +186,7 @@ void TIniFile::EraseSection(const std::string& section) {
 
 bool TIniFile::CreateWhole(const std::string& content) {
   try {
-    TLockedFile f(fileName_, true);
+    TLockedFile f(fileName_, true, forAllUsers_);
     if (!f.Writable()) throw EMvError("");
     if (f.Exists()) return false;
     f.Write(content);

@@ -12,7 +12,9 @@ namespace iex {
 // so it is the file the agency product's other programs see.
 class TIniFile {
  public:
-  explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+  // `forAllUsers`: a file every user of the machine reads (see TLockedFile).
+  explicit TIniFile(std::string fileName, bool forAllUsers = false)
+      : fileName_(std::move(fileName)), forAllUsers_(forAllUsers) {}
   const std::string& FileName() const { return fileName_; }
 
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
@@ -33,6 +35,7 @@ class TIniFile {
  private:
   std::shared_ptr<const Parsed> Read() const;
   std::string fileName_;
+  bool forAllUsers_ = false;
 
 };
 

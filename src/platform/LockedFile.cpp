@@ -18,7 +18,7 @@ bool TLockedFile::Exists() const {
 
 void TLockedFile::Write(const std::string& content) {
   TAtomicWrite how;
-  how.newMode = shared_ ? 0664 : 0600;
+  how.newMode = shared_ ? 0664 : forAllUsers_ ? 0644 : 0600;
   WriteFileAtomically(path_, content, how);
 }
 

@@ -25,11 +25,13 @@ void WriteFileAtomically(const std::string& path, const std::string& content, co
 // a companion ".lock" file (never through a link) for the time of one
 // operation, and atomic rewrites. In a folder shared with a group (the
 // all-users alias folder) the file and its lock are the group's too: new
-// ones are made 0664.
+// ones are made 0664. A file for all users (`forAllUsers`) in a folder not
+// shared so is still one every user reads: new ones are made 0644, and a
+// folder made for it 0755.
 class TLockedFile {
  public:
   // An exclusive lock creates missing folders first; Writable() tells whether that worked.
-  TLockedFile(const std::string& path, bool exclusive);
+  TLockedFile(const std::string& path, bool exclusive, bool forAllUsers = false);
   TLockedFile(const TLockedFile&) = delete;
   TLockedFile& operator=(const TLockedFile&) = delete;
 
@@ -48,6 +50,7 @@ class TLockedFile {
   std::unique_ptr<TFileLock> lock_;  // none when nothing could be locked
   bool writable_ = false;
   bool shared_ = false;  // the folder's group may write
+  bool forAllUsers_ = false;
   std::string whyNot_;
 };
 

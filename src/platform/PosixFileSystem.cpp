@@ -67,6 +67,25 @@ class PosixReadableFile final : public TReadableFile {
   std::string path_;
 };
 
+std::string UserNameOf(uid_t uid) {
+  const passwd* pw = ::getpwuid(uid);
+  return pw && pw->pw_name ? pw->pw_name : std::to_string(uid);
+}
+
+std::string GroupNameOf(gid_t gid) {
+  const group* gr = ::getgrgid(gid);
+  return gr && gr->gr_name ? gr->gr_name : std::to_string(gid);
+}
+
+// Why this user may not make files in a folder, in words an administrator
+// can act on: the user, and the folder's owner, group and mode.
+std::string FolderRefusal(const std::string& folder, const struct stat& dir) {
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(dir.st_mode & 07777));
+  return "User " + UserNameOf(::geteuid()) + " may not make files in the folder " + folder + " (owner " +
+         UserNameOf(dir.st_uid) + ", group " + GroupNameOf(dir.st_gid) + ", mode " + mode + ").";
+}
+
 // Whether `uid` is one of the users of group `gid`.
 bool MemberOf(uid_t uid, gid_t gid) {
   const passwd* pw = ::getpwuid(uid);
@@ -193,6 +212,10 @@ class PosixFileSystem final : public TFileSystem {
       fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
     if (fd < 0 && errno == ELOOP) throw ELockRefused(path, "is a symbolic link");
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+      const int err = errno;
+      throw EFileError(err, path, FolderRefusal(folder.empty() ? "." : folder.substr(0, folder.size() - 1), dir));
+    }
     if (fd < 0) throw EFileError(errno, path);
     struct stat st {};
     // A lock of its own: a regular file with one name, owned by this user or
@@ -210,7 +233,15 @@ class PosixFileSystem final : public TFileSystem {
     }
     if (created) {
       // The folder's group and sharing, whatever the umask.
-      if (shared && st.st_gid != dir.st_gid) (void)!::fchown(fd, static_cast<uid_t>(-1), dir.st_gid);
+      // A lock the group cannot take would fail the group's next run, far from here.
+      if (shared && st.st_gid != dir.st_gid && ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        throw EFileError(err, path,
+                         "The export's lock file " + path + " could not be given the folder's group " +
+                             GroupNameOf(dir.st_gid) + ", so its other users could not export here after this run.");
+      }
       (void)!::fchmod(fd, shared ? 0660 : 0600);
     }
     int rc;

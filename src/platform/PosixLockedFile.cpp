@@ -27,10 +27,15 @@ class PosixLock final : public TFileLock {
 };
 }  // namespace
 
-TLockedFile::TLockedFile(const std::string& path, bool exclusive) : path_(path) {
+TLockedFile::TLockedFile(const std::string& path, bool exclusive, bool forAllUsers)
+    : path_(path), forAllUsers_(forAllUsers) {
   const fs::path folder = fs::path(path).parent_path();
   std::error_code ec;
-  if (exclusive && !folder.empty()) fs::create_directories(folder, ec);
+  if (exclusive && !folder.empty() && !fs::exists(folder, ec)) {
+    fs::create_directories(folder, ec);
+    // Whatever the umask: every user must reach a file for all users.
+    if (forAllUsers && !ec) fs::permissions(folder, fs::perms(0755), fs::perm_options::add, ec);
+  }
   struct stat dir {};
   shared_ = ::stat(folder.empty() ? "." : folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWGRP);
   const std::string lock = path + ".lock";
@@ -38,8 +43,17 @@ TLockedFile::TLockedFile(const std::string& path, bool exclusive) : path_(path) 
   int fd = exclusive ? open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
   if (fd >= 0) {
     if (shared_) {
-      (void)!fchown(fd, static_cast<uid_t>(-1), dir.st_gid);
+      // A lock the group cannot take would lock the group out, far from here.
+      struct stat made {};
+      if (fstat(fd, &made) != 0 || (made.st_gid != dir.st_gid && fchown(fd, static_cast<uid_t>(-1), dir.st_gid) != 0)) {
+        whyNot_ = EFileError(errno, lock, "It could not be given the folder's group, whose users share it.").what();
+        close(fd);
+        unlink(lock.c_str());
+        return;
+      }
       (void)!fchmod(fd, 0664);
+    } else if (forAllUsers) {
+      (void)!fchmod(fd, 0644);  // every reader takes a shared lock on it
     }
   } else {
     fd = open(lock.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -132,8 +146,12 @@ void WriteFileAtomically(const std::string& path_, const std::string& content, c
   }
   // The group of the file replaced, or of a folder shared with one; then the
   // mode, set on the descriptor so the umask does not narrow or widen it.
-  if (existing) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  else if (dir.st_mode & S_IWGRP) (void)!fchown(fd, static_cast<uid_t>(-1), dir.st_gid);
+  struct stat made {};
+  if (fstat(fd, &made) != 0) fail(errno);
+  const gid_t group = existing ? old.st_gid : (dir.st_mode & S_IWGRP) ? dir.st_gid : made.st_gid;
+  // In a folder shared with a group, a file the group could no longer read
+  // or write would lock it out: said, not ignored. Elsewhere it is the owner's.
+  if (group != made.st_gid && fchown(fd, static_cast<uid_t>(-1), group) != 0 && (dir.st_mode & S_IWGRP)) fail(errno);
   if (fchmod(fd, mode) != 0) fail(errno);
   std::size_t done = 0;
   while (done < content.size()) {

@@ -36,7 +36,9 @@ std::string TLockedFile::Read() const {
   return s.str();
 }
 
-TLockedFile::TLockedFile(const std::string& path, bool exclusive) : path_(path) {
+// Windows has no mode bits: a file for all users takes its folder's access list.
+TLockedFile::TLockedFile(const std::string& path, bool exclusive, bool forAllUsers)
+    : path_(path), forAllUsers_(forAllUsers) {
   const std::filesystem::path folder = PathOfText(path).parent_path();
   std::error_code ec;
   if (exclusive && !folder.empty()) std::filesystem::create_directories(folder, ec);

@@ -41,6 +41,21 @@ TEST(LockedFile, ModesAreKeptAndNewFilesAreOwnerOnly) {
   EXPECT_EQ(Mode(fresh), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A file for all users in a folder no group shares (made by an earlier run as
+// root, say): every user still reads it and takes its shared lock, whatever
+// the umask; a folder made for it lets every user in.
+TEST(LockedFile, AFileForAllUsersIsReadableByAllInAFolderNotShared) {
+  test::TempDir dir;
+  const std::string ini = dir.File("Movra/MOVRAALIAS.INI");
+  const mode_t old = umask(077);
+  TLockedFile(ini, true, true).Write("[ALIASES]\r\n");
+  umask(old);
+  const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  EXPECT_EQ(Mode(ini), read | fs::perms::owner_write);
+  EXPECT_EQ(Mode(ini + ".lock") & read, read);
+  EXPECT_EQ(Mode(dir.File("Movra")) & (read | fs::perms::others_exec), read | fs::perms::others_exec);
+}
+
 TEST(LockedFile, AHiveThatIsALinkIsWrittenThroughToItsTarget) {
   test::TempDir dir;
   chmod(dir.Path().c_str(), 0755);  // a link the owner made, in a folder only the owner may write
