@@ -1,5 +1,7 @@
 #include "app/Password.h"
 
+#include "platform/AnsiText.h"
+
 #include "app/CliOptions.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
@@ -11,12 +13,17 @@ std::string ReadPassword(const std::string& envVar, const std::string& file, std
   if (!envVar.empty()) {
     std::optional<std::string> value = EnvironmentValue(envVar);
     if (!value) throw TUsageError("The environment variable " + envVar + " is not set.");
+    // Only the embedded engine takes no password; a server would say only that the login failed.
+    if (value->empty()) warning = "Warning: the environment variable " + envVar + " is empty: the password is empty.";
     return std::move(*value);
   }
   if (!file.empty()) {
     try {
       TPasswordFileText text = ReadPasswordFile(file);
       warning = text.warning;
+      if (text.firstLine.empty())
+        warning += std::string(warning.empty() ? "" : "\n") + "Warning: the password file " + ShownPath(file) +
+                   " holds no password on its first line: the password is empty.";
       return std::move(text.firstLine);
     } catch (const EMvError& e) {
       throw TUsageError(e.what());

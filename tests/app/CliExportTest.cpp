@@ -212,6 +212,10 @@ TEST_F(CliExportTest, PasswordFromAFileAndMissingSources) {
   const auto unset = test::RunCli({"--database", test::DbName(path_), "--password-env", "IEX_NOT_SET_ANYWHERE", "--output-dir", out_, "--all"}, env_);
   EXPECT_EQ(unset.status, 2);
   EXPECT_NE(unset.err.find("IEX_NOT_SET_ANYWHERE"), std::string::npos);
+  // An empty one is said: a server would only say the login failed.
+  std::ofstream(dir_->File("empty.txt")) << "\n";
+  const auto empty = test::RunCli({"--database", test::DbName(path_), "--password-file", dir_->File("empty.txt"), "--output-dir", out_, "--all"}, env_);
+  EXPECT_NE(empty.err.find("holds no password on its first line"), std::string::npos) << empty.err;
 }
 
 TEST_F(CliExportTest, ConnectionFailuresExitOne) {
