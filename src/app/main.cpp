@@ -17,11 +17,17 @@
 #ifdef IEX_WINDOW_PROGRAM
 #include "app/win/ConsoleTwin.h"
 #endif
+#ifdef IEX_GUI_PROGRAM
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace {
 
 const char* const kUsage =
-#ifdef IEX_HAS_WINDOW
+#if defined(IEX_HAS_WINDOW) || defined(IEX_GUI_PROGRAM)
     "usage: invoice-export               open the window\n"
     "       invoice-export export ...    run an export without a window (see invoice-export export --help)\n"
 #else
@@ -86,6 +92,23 @@ int main(int argc, char** argv) {
     const int status = iex::RunWindow(argc, argv);
     iex::db::ShutdownClientLibrary();
     return status;
+  }
+#endif
+#ifdef IEX_GUI_PROGRAM
+  // The window is the program beside this one, installed on its own (a
+  // server that runs only the scheduled exports needs no Qt).
+  if (args.empty()) {
+    const std::string window = env.ProgramFolder() + IEX_GUI_PROGRAM;
+    execv(window.c_str(), argv);
+    if (errno != ENOENT) {
+      std::fprintf(stderr, "invoice-export: cannot start the window %s: %s\n", window.c_str(), std::strerror(errno));
+      return 2;
+    }
+    std::fputs("invoice-export: the window is not installed: it comes with the package " IEX_GUI_PROGRAM
+               " (apt install " IEX_GUI_PROGRAM "). The command line:\n",
+               stderr);
+    std::fputs(kUsage, stderr);
+    return 2;
   }
 #endif
   if (!args.empty()) std::fprintf(stderr, "invoice-export: unknown command \"%s\"\n", args[0].c_str());
