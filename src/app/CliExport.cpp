@@ -212,6 +212,7 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   TExportRun run(source, view, env);
   run.FixedOutputDir = o.outputDir;
   run.KeepPreviousIn = o.keepPrevious;
+  run.WaitForFolderSeconds = o.waitMinutes * 60;
   // The alias as the user may write it in any letter case; a path as given.
   if (o.sinceLast) run.SinceLastFor = o.alias.empty() ? "database " + s.pathUtf8 : "alias " + UpperAscii(o.alias);
   if (!o.summaryJson.empty()) run.KeepAlso = {o.summaryJson};

@@ -13,7 +13,8 @@ const char* const kExportUsage =
     "                             [--branch N] [--all] [--since-last]\n"
     "                             [--map-by category|type] [--itinerary category|vendor]\n"
     "                             [--category-letters TEN] [--travel-type-map TEXT] [--save-settings]\n"
-    "                             [--summary-json FILE] [--keep-previous DIR] [--allow-legacy-login]\n"
+    "                             [--summary-json FILE] [--keep-previous DIR] [--wait MINUTES]\n"
+    "                             [--allow-legacy-login]\n"
 #ifdef _WIN32
     "Without a password option the password is asked in the console window; a\n"
     "scheduled task has none to ask in. A local path (C:\\path) is opened by the\n"
@@ -42,6 +43,8 @@ const char* const kExportUsage =
     "--keep-previous DIR keeps the pair a run replaces (with the summary of\n"
     "--summary-json) in a new folder of DIR named by the time, 2026-12-11_031500:\n"
     "a pair the accounting program has not imported yet is never lost. DIR must exist.\n"
+    "--wait MINUTES waits, at most that long, for another export into the folder to end,\n"
+    "instead of failing at once.\n"
     "--allow-legacy-login lets a server that takes only the legacy login (Firebird 2.5)\n"
     "be reached; the password's hash then crosses the network in a form a false server\n"
     "can collect. With --alias and --save-settings it is kept for that alias.\n";
@@ -80,11 +83,13 @@ std::optional<std::string> SummaryFileOf(const std::vector<std::string>& args) {
 TExportOptions ParseExportOptions(const std::vector<std::string>& given) {
   const std::vector<std::string> args = SplitOptionValues(given);
   TExportOptions o;
+  std::string wait;
   std::map<std::string, std::string*> text = {
       {"--alias", &o.alias},           {"--database", &o.database},         {"--user", &o.user},
       {"--password-env", &o.passwordEnv}, {"--password-file", &o.passwordFile}, {"--output-dir", &o.outputDir},
       {"--from-date", &o.fromDate},    {"--to-date", &o.toDate},            {"--from-number", &o.fromNumber},
-      {"--to-number", &o.toNumber},    {"--summary-json", &o.summaryJson}, {"--keep-previous", &o.keepPrevious}};
+      {"--to-number", &o.toNumber},    {"--summary-json", &o.summaryJson}, {"--keep-previous", &o.keepPrevious},
+      {"--wait", &wait}};
   std::map<std::string, std::optional<std::string>*> optional = {{"--branch", &o.branch},
                                                                  {"--map-by", &o.mapBy},
                                                                  {"--itinerary", &o.itinerary},
@@ -124,6 +129,11 @@ TExportOptions ParseExportOptions(const std::vector<std::string>& given) {
     throw TUsageError("--map-by takes category or type.");
   if (o.itinerary && *o.itinerary != "category" && *o.itinerary != "vendor")
     throw TUsageError("--itinerary takes category or vendor.");
+  if (!wait.empty()) {
+    const bool digits = wait.size() <= 4 && wait.find_first_not_of("0123456789") == std::string::npos;
+    o.waitMinutes = digits ? std::stoi(wait) : 0;
+    if (o.waitMinutes < 1 || o.waitMinutes > 1440) throw TUsageError("--wait takes whole minutes, from 1 to 1440.");
+  }
   return o;
 }
 

@@ -8,6 +8,7 @@ namespace {
 const char* PhaseText(TExportPhase phase) {
   switch (phase) {
     case TExportPhase::Starting: return "Starting";
+    case TExportPhase::WaitingForFolder: return "Waiting for another export into the folder to end";
     case TExportPhase::Counting: return "Counting invoices";
     case TExportPhase::ReadingProfiles: return "Reading profiles";
     case TExportPhase::WritingAccounts: return "Writing accounts";

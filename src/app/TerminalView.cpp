@@ -13,7 +13,12 @@ void TTerminalView::ShowProgress(const TExportProgress& progress) {
   last_.unit = progress.unit;
   last_.done = progress.done;
   last_.total = progress.total;
-  if (!live_) return;
+  if (!live_) {
+    // A log has no moving line: the one wait worth a line of its own.
+    if (phaseChanged && progress.phase == TExportPhase::WaitingForFolder)
+      std::fprintf(err_, "Waiting for another export into the folder to end (%s).\n", progress.number.c_str());
+    return;
+  }
   const auto now = std::chrono::steady_clock::now();
   if (!phaseChanged && now - lastDraw_ < std::chrono::milliseconds(200)) return;
   lastDraw_ = now;

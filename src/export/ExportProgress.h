@@ -6,6 +6,7 @@ namespace iex {
 // Where a run stands. A front end renders these; it never reads status texts.
 enum class TExportPhase {
   Starting,          // before the first query
+  WaitingForFolder,  // another export writes into the folder; number = which
   Counting,          // counting the invoices the run will write
   ReadingProfiles,   // the profile query is running: length unknown
   WritingAccounts,   // done = account lines written

@@ -1,5 +1,8 @@
 #include "export/ExportRun.h"
 
+#include <chrono>
+#include <thread>
+
 #include "export/CardKey.h"
 #include "export/KeptPair.h"
 #include "export/NewInvoices.h"
@@ -134,8 +137,22 @@ void TExportRun::RecordSent(TOutputTransaction& output, TSentInvoices& sent) {
 }
 
 TOutputTransaction TExportRun::OpenOutput() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(WaitForFolderSeconds);
   try {
-    return TOutputTransaction(env_.Files(), OutputDir);
+    for (bool told = false;; told = true) {
+      try {
+        return TOutputTransaction(env_.Files(), OutputDir);
+      } catch (const EFolderHeld& e) {
+        if (std::chrono::steady_clock::now() >= until) throw;
+        if (!told) view_.ShowProgress({TExportPhase::WaitingForFolder, TProgressUnit::None, 0, -1, e.Holder()});
+      }
+      if (const std::string reason = StopReason ? StopReason() : std::string(); !reason.empty())
+        throw EExportStopped(reason);
+      std::this_thread::sleep_for(std::chrono::seconds(1));  // the other run holds the lock for its length
+    }
+  } catch (const EExportStopped&) {
+    view_.ShowProgress({TExportPhase::Stopped, TProgressUnit::Invoices, 0, 0, {}});
+    throw;
   } catch (...) {
     // A locked or unwritable folder ends the run before any row: the view still learns it failed.
     view_.ShowProgress({TExportPhase::Failed, TProgressUnit::Invoices, 0, 0, {}});

@@ -52,6 +52,9 @@ class TExportRun {
   bool NothingNew = false;
   // With SinceLastFor: more were new than one run sends; the next run sends the rest.
   bool NewLeft = false;
+  // How long to wait for another export that writes into the folder to end; 0: not at all.
+  int WaitForFolderSeconds = 0;
+
   // How many new invoices one run sends at most, in this many runs of keys.
   static constexpr std::size_t kMaxKeyPieces = 500;
 

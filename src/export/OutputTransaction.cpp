@@ -54,8 +54,9 @@ TOutputTransaction::TOutputTransaction(TFileSystem& fs, std::string folder) : fs
     throw EMvError(Failure(FinalPath("IMPACCT.DAT"), e));
   }
   if (!lock_)
-    throw EMvError("Another export is writing into " + ShownPath(folder_) + (holder.empty() ? "" : " (" + holder + ")") +
-                   ".\nWait for it to end, or choose another folder. Nothing was changed.");
+    throw EFolderHeld("Another export is writing into " + ShownPath(folder_) + (holder.empty() ? "" : " (" + holder + ")") +
+                   ".\nWait for it to end, or choose another folder. Nothing was changed.",
+                      holder);
   recoveryNote_ = RecoverInterruptedCommit(fs_, folder_);
   RemoveStaleFiles();
 }

@@ -5,9 +5,20 @@
 
 #include "export/CommitRecord.h"
 #include "export/LineWriter.h"
+#include "platform/Error.h"
 #include "platform/FileSystem.h"
 
 namespace iex {
+
+// Another export holds the folder: nothing was changed.
+class EFolderHeld : public EMvError {
+ public:
+  EFolderHeld(const std::string& text, std::string holder) : EMvError(text), holder_(std::move(holder)) {}
+  const std::string& Holder() const { return holder_; }
+
+ private:
+  std::string holder_;
+};
 
 // The import files of one run, written as a unit: each into a temporary
 // file of its folder (owner and group only), put in place under its final

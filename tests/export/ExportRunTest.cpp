@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/AnsiText.h"
 #include "AgencyDb.h"
@@ -137,6 +138,42 @@ TEST_F(ExportRunTest, AFolderAnotherExportHoldsEndsTheRunShownAsFailed) {
   EXPECT_EQ(view_.phases.back(), TExportPhase::Failed);
   EXPECT_EQ(source_.begun, 0);
   EXPECT_EQ(saves_, 0);
+  EXPECT_TRUE(PreviousPairIntact(out));
+}
+
+// Told to wait, a run waits for the export that holds the folder, says so,
+// and runs once it is free; a stop while it waits ends it, nothing changed.
+TEST_F(ExportRunTest, ARunToldToWaitRunsOnceTheFolderIsFreeOrStopsWhileItWaits) {
+  const std::string out = DefaultDir();
+  PlantPreviousPair(out);
+  test::FaultFileSystem files;
+  env_.files = &files;
+  run_.WaitForFolderSeconds = 600;
+  auto other = std::make_unique<TOutputTransaction>(files, out);
+  std::thread freeing([&] {
+    // The bound only keeps a broken wait from hanging the suite.
+    for (int i = 0; i < 6000 && files.lockTries < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    other.reset();
+  });
+  EXPECT_TRUE(Run());
+  freeing.join();
+  ASSERT_GE(view_.phases.size(), 2u);
+  EXPECT_EQ(view_.phases.front(), TExportPhase::WaitingForFolder);
+  EXPECT_EQ(view_.phases.back(), TExportPhase::Done);
+  EXPECT_FALSE(PreviousPairIntact(out));
+
+  PlantPreviousPair(out);
+  other = std::make_unique<TOutputTransaction>(files, out);
+  std::atomic<bool> stop{false};
+  run_.StopReason = [&] { return stop ? std::string("stopped by the user") : std::string(); };
+  const int before = files.lockTries;
+  std::thread stopping([&] {
+    for (int i = 0; i < 6000 && files.lockTries < before + 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+  });
+  EXPECT_NE(RunFailure().find("The export was stopped: stopped by the user"), std::string::npos);
+  stopping.join();
+  EXPECT_EQ(view_.phases.back(), TExportPhase::Stopped);
   EXPECT_TRUE(PreviousPairIntact(out));
 }
 

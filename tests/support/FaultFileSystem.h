@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -120,7 +121,9 @@ class FaultFileSystem : public TFileSystem {
     Change(path, [&] { real_.MakeFolder(path, mode); });
   }
   bool RemoveFolder(const std::string& path) noexcept override { return !crashed && real_.RemoveFolder(path); }
+  std::atomic<int> lockTries{0};  // may be read from another thread
   std::unique_ptr<TFileLock> TryLock(const std::string& path, const std::string& note, std::string& holder) override {
+    ++lockTries;
     return real_.TryLock(path, note, holder);
   }
   int ProcessId() const override { return real_.ProcessId(); }
