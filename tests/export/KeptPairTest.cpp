@@ -7,6 +7,7 @@
 #include "TempPaths.h"
 #include "export/KeptPair.h"
 #include "platform/Error.h"
+#include "platform/PathText.h"
 
 namespace iex {
 namespace {
@@ -37,7 +38,7 @@ TEST(KeptPair, ThePairAndItsSummaryGoToANewFolderNamedByTheTimeLinkedOrCopied) {
     const std::string stamp = KeptFolderStamp(45427.5 + 1.0 / 86400 * 5);
     EXPECT_EQ(stamp, "2024-05-15_120005");
     const std::string first = KeepPreviousFiles(files, pair, keep, stamp);
-    EXPECT_EQ(first, keep + "/" + stamp);
+    EXPECT_EQ(first, JoinPath(keep, stamp));
     EXPECT_EQ(Names(first), (std::vector<std::string>{"IMPACCT.DAT", "IMPINV.DAT", "summary.json"}));
     EXPECT_EQ(test::ReadFile(first + "/IMPINV.DAT"), "invoices\r\n");
     EXPECT_EQ(test::ReadFile(out + "/IMPINV.DAT"), "invoices\r\n") << "kept, not taken away";
@@ -45,7 +46,7 @@ TEST(KeptPair, ThePairAndItsSummaryGoToANewFolderNamedByTheTimeLinkedOrCopied) {
     // run replaces a file by a rename, never in place: a link keeps the old.)
     test::WriteFile(out + "/new", "later invoices\r\n");
     fs::rename(out + "/new", out + "/IMPINV.DAT");
-    EXPECT_EQ(KeepPreviousFiles(files, pair, keep, stamp), keep + "/" + stamp + "-2");
+    EXPECT_EQ(KeepPreviousFiles(files, pair, keep, stamp), JoinPath(keep, stamp + "-2"));
     EXPECT_EQ(test::ReadFile(first + "/IMPINV.DAT"), "invoices\r\n");
     EXPECT_EQ(test::ReadFile(keep + "/" + stamp + "-2/IMPINV.DAT"), "later invoices\r\n");
   }
