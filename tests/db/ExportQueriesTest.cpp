@@ -32,11 +32,20 @@ TEST(AddFilters, WritesConditionsInTheirOrder) {
       {{-1, 0, 0, 0, EncodeDate(2079, 12, 31)}, {"WHERE", "I.ISSUEDATE < '01/01/2080'"}},
       {{-1, 123456789012345, 0}, {"WHERE", "I.INVOICENUMBER >= '123456789012345'"}},
       {{-1, 1e16, 0}, {"WHERE", "I.INVOICENUMBER >= '1E16'"}},
-      {{-1, 0, 0, 0, 0, std::vector<TKeyRange>{}}, {"WHERE", "1 = 0"}},
-      {{7, 0, 0, 0, 0, std::vector<TKeyRange>{{-5, -5}, {3, 9}}},
-       {"WHERE", "I.BRANCH_LINKNO = 7", "AND", "(I.INVOICENO = -5 OR I.INVOICENO BETWEEN 3 AND 9)"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Filters(c.filter), c.lines);
+}
+
+// Keys narrow the rest: single keys and ranges, and none at all selects nothing.
+TEST(AddFilters, KeysNarrowTheRest) {
+  TInvoiceFilter none;
+  none.OnlyKeys.emplace();
+  EXPECT_EQ(Filters(none), (SqlLines{"WHERE", "1 = 0"}));
+  TInvoiceFilter some;
+  some.BranchNo = 7;
+  some.OnlyKeys = std::vector<TKeyRange>{{-5, -5}, {3, 9}};
+  EXPECT_EQ(Filters(some),
+            (SqlLines{"WHERE", "I.BRANCH_LINKNO = 7", "AND", "(I.INVOICENO = -5 OR I.INVOICENO BETWEEN 3 AND 9)"}));
 }
 
 TEST(AddFilters, QuotesInsideBoundsAreDoubled) {
