@@ -20,33 +20,61 @@ const std::string kReservationLinks = "LEFT JOIN RESCARDRESERVATION R ON R.RESER
 const std::string kPayDetailLinks = "LEFT JOIN PAYDTL PD ON PD.BOOKING_LINKNO = B.BOOKINGNO";
 
 TRelation Clients() {
-  return {"PROFILE P", "P.PROFILENO", "P.PROFILENO, P.PROFILETYPE_LINKCODE, P.INTERFACEID", "", true,
-          "LEFT JOIN PROFILE P ON P.PROFILENO = I.CLIENT_LINKNO"};
+  return {.table = "PROFILE P",
+          .key = "P.PROFILENO",
+          .columns = "P.PROFILENO, P.PROFILETYPE_LINKCODE, P.INTERFACEID",
+          .fromInvoices = true,
+          .links = "LEFT JOIN PROFILE P ON P.PROFILENO = I.CLIENT_LINKNO"};
 }
-TRelation AgentBookings() { return {"AGENTBKG A", "A.AGENTBKGNO", "A.AGENTBKGNO, A.AGENT_LINKNO", "", true, kAgentBookingLinks}; }
+TRelation AgentBookings() {
+  return {.table = "AGENTBKG A",
+          .key = "A.AGENTBKGNO",
+          .columns = "A.AGENTBKGNO, A.AGENT_LINKNO",
+          .fromInvoices = true,
+          .links = kAgentBookingLinks};
+}
 TRelation Agents() {
-  return {"PROFILE P", "P.PROFILENO", "P.PROFILENO, P.INTERFACEID", "", true,
-          kAgentBookingLinks + " LEFT JOIN PROFILE P ON P.PROFILENO = A.AGENT_LINKNO"};
+  return {.table = "PROFILE P",
+          .key = "P.PROFILENO",
+          .columns = "P.PROFILENO, P.INTERFACEID",
+          .fromInvoices = true,
+          .links = kAgentBookingLinks + " LEFT JOIN PROFILE P ON P.PROFILENO = A.AGENT_LINKNO"};
 }
 TRelation Vendors() {
-  return {"PROFILE P", "P.PROFILENO", "P.PROFILENO, P.AIRLINENO, P.NAME, P.INTERFACEID", "", false,
-          "LEFT JOIN PROFILE P ON P.PROFILENO = B.VENDOR_LINKNO"};
+  return {.table = "PROFILE P",
+          .key = "P.PROFILENO",
+          .columns = "P.PROFILENO, P.AIRLINENO, P.NAME, P.INTERFACEID",
+          .fromInvoices = false,
+          .links = "LEFT JOIN PROFILE P ON P.PROFILENO = B.VENDOR_LINKNO"};
+}
+std::string CardColumns(bool newDestTable) {
+  return newDestTable ? "RC.RESCARDNO" : "RC.RESCARDNO, RC.DESTINATIONBYREGION";
 }
 // Followed by links, a reservation brings its card along.
 TRelation Reservations(bool newDestTable) {
-  return {"RESCARDRESERVATION R", "R.RESERVATIONNO", "R.RESERVATIONNO, R.RESCARD_LINKNO, R.SOURCEOFBOOKING, R.RESDATE",
-          "", false, kReservationLinks, newDestTable ? "RC.RESCARDNO" : "RC.RESCARDNO, RC.DESTINATIONBYREGION",
-          "LEFT JOIN RESCARD RC ON RC.RESCARDNO = R.RESCARD_LINKNO"};
+  return {.table = "RESCARDRESERVATION R",
+          .key = "R.RESERVATIONNO",
+          .columns = "R.RESERVATIONNO, R.RESCARD_LINKNO, R.SOURCEOFBOOKING, R.RESDATE",
+          .fromInvoices = false,
+          .links = kReservationLinks,
+          .riderColumns = CardColumns(newDestTable),
+          .riderLinks = "LEFT JOIN RESCARD RC ON RC.RESCARDNO = R.RESCARD_LINKNO"};
 }
 TRelation Cards(bool newDestTable) {
-  return {"RESCARD RC", "RC.RESCARDNO", newDestTable ? "RC.RESCARDNO" : "RC.RESCARDNO, RC.DESTINATIONBYREGION", "", false,
-          kReservationLinks + " LEFT JOIN RESCARD RC ON RC.RESCARDNO = R.RESCARD_LINKNO"};
+  return {.table = "RESCARD RC",
+          .key = "RC.RESCARDNO",
+          .columns = CardColumns(newDestTable),
+          .fromInvoices = false,
+          .links = kReservationLinks + " LEFT JOIN RESCARD RC ON RC.RESCARDNO = R.RESCARD_LINKNO"};
 }
 // A card's first destination is its row with the lowest number.
 TRelation Destinations() {
-  return {"RESCARDDESTINATION D", "D.RESCARD_LINKNO", "D.RESCARD_LINKNO, D.RESCARDDESTINATIONNO, D.DESTINATION",
-          "D.RESCARDDESTINATIONNO NULLS LAST", false,
-          kReservationLinks + " LEFT JOIN RESCARDDESTINATION D ON D.RESCARD_LINKNO = R.RESCARD_LINKNO"};
+  return {.table = "RESCARDDESTINATION D",
+          .key = "D.RESCARD_LINKNO",
+          .columns = "D.RESCARD_LINKNO, D.RESCARDDESTINATIONNO, D.DESTINATION",
+          .order = "D.RESCARDDESTINATIONNO NULLS LAST",
+          .fromInvoices = false,
+          .links = kReservationLinks + " LEFT JOIN RESCARDDESTINATION D ON D.RESCARD_LINKNO = R.RESCARD_LINKNO"};
 }
 // A detail without a payment comes last: it must not hide the one with a card or cheque.
 const std::string kPaymentLinks = "LEFT JOIN PAYMENT PY ON PY.PAYMENTNO = PD.PAYMENT_LINKNO";
@@ -55,21 +83,38 @@ std::string PaymentColumns(bool isCCEncrypt) {
 }
 // Followed by links, a payment detail brings its payment along.
 TRelation PayDetails(bool isCCEncrypt) {
-  return {"PAYDTL PD", "PD.BOOKING_LINKNO", "PD.BOOKING_LINKNO, PD.PAYMENT_LINKNO", "PD.PAYMENT_LINKNO NULLS LAST", false,
-          kPayDetailLinks, PaymentColumns(isCCEncrypt), kPaymentLinks};
+  return {.table = "PAYDTL PD",
+          .key = "PD.BOOKING_LINKNO",
+          .columns = "PD.BOOKING_LINKNO, PD.PAYMENT_LINKNO",
+          .order = "PD.PAYMENT_LINKNO NULLS LAST",
+          .fromInvoices = false,
+          .links = kPayDetailLinks,
+          .riderColumns = PaymentColumns(isCCEncrypt),
+          .riderLinks = kPaymentLinks};
 }
 TRelation Payments(bool isCCEncrypt) {
-  return {"PAYMENT PY", "PY.PAYMENTNO", PaymentColumns(isCCEncrypt), "", false, kPayDetailLinks + " " + kPaymentLinks};
+  return {.table = "PAYMENT PY",
+          .key = "PY.PAYMENTNO",
+          .columns = PaymentColumns(isCCEncrypt),
+          .fromInvoices = false,
+          .links = kPayDetailLinks + " " + kPaymentLinks};
 }
 TRelation Segments() {
-  return {"SEGMENTS S", "S.BOOKING_LINKNO",
-          "S.BOOKING_LINKNO, S.SEGMENTNO, S.INDEXNO, S.AIRLINE, S.FLIGHTNO, S.CONNECTION, S.DEPARTCITY, S.ARRIVECITY, "
-          "S.DEPARTDATETIME, S.ARRIVEDATETIME, S.FAREBASIS, S.FARE, S.CLASSOFSVC",
-          "S.INDEXNO, S.SEGMENTNO", false, "LEFT JOIN SEGMENTS S ON S.BOOKING_LINKNO = B.BOOKINGNO"};
+  return {.table = "SEGMENTS S",
+          .key = "S.BOOKING_LINKNO",
+          .columns = "S.BOOKING_LINKNO, S.SEGMENTNO, S.INDEXNO, S.AIRLINE, S.FLIGHTNO, S.CONNECTION, S.DEPARTCITY, "
+                     "S.ARRIVECITY, S.DEPARTDATETIME, S.ARRIVEDATETIME, S.FAREBASIS, S.FARE, S.CLASSOFSVC",
+          .order = "S.INDEXNO, S.SEGMENTNO",
+          .fromInvoices = false,
+          .links = "LEFT JOIN SEGMENTS S ON S.BOOKING_LINKNO = B.BOOKINGNO"};
 }
 TRelation Udids() {
-  return {"UDIDS U", "U.BOOKING_LINKNO", "U.BOOKING_LINKNO, U.UDIDNO, U.UDID", "U.UDIDNO, U.UDID", false,
-          "LEFT JOIN UDIDS U ON U.BOOKING_LINKNO = B.BOOKINGNO"};
+  return {.table = "UDIDS U",
+          .key = "U.BOOKING_LINKNO",
+          .columns = "U.BOOKING_LINKNO, U.UDIDNO, U.UDID",
+          .order = "U.UDIDNO, U.UDID",
+          .fromInvoices = false,
+          .links = "LEFT JOIN UDIDS U ON U.BOOKING_LINKNO = B.BOOKINGNO"};
 }
 
 const char* const kBookingSelect =

@@ -15,25 +15,25 @@ namespace {
 // A profile's own columns with its categories and addresses of type 1, in
 // the order of all of them: the first row of a profile is its account's.
 TRelation ProfileRows() {
-  return {"PROFILE P LEFT JOIN PROFILETRVLCAT T ON T.PROFILE_LINKNO = P.PROFILENO "
-          "LEFT JOIN ADDRINSTANCE AI ON AI.PROFILE_LINKNO = P.PROFILENO AND ADDRTYPE_LINKNO = 1 "
-          "LEFT JOIN ADDRESS A ON A.ADDRESSNO = AI.ADDRESS_LINKNO",
-          "P.PROFILENO",
-          "P.PROFILENO, P.PROFILETYPE_LINKCODE, P.NAME, P.INTERFACEID, P.RATE1, T.TRAVELCATEGORY_LINKNO, A.ADDRESS1, "
-          "A.ADDRESS2, A.CITY, A.STATE, A.ZIP, A.COUNTRY",
-          "P.PROFILETYPE_LINKCODE, P.NAME, P.INTERFACEID, P.RATE1, T.TRAVELCATEGORY_LINKNO, A.ADDRESS1, A.ADDRESS2, "
-          "A.CITY, A.STATE, A.ZIP, A.COUNTRY",
-          false, ""};
+  return {.table = "PROFILE P LEFT JOIN PROFILETRVLCAT T ON T.PROFILE_LINKNO = P.PROFILENO "
+                   "LEFT JOIN ADDRINSTANCE AI ON AI.PROFILE_LINKNO = P.PROFILENO AND ADDRTYPE_LINKNO = 1 "
+                   "LEFT JOIN ADDRESS A ON A.ADDRESSNO = AI.ADDRESS_LINKNO",
+          .key = "P.PROFILENO",
+          .columns = "P.PROFILENO, P.PROFILETYPE_LINKCODE, P.NAME, P.INTERFACEID, P.RATE1, T.TRAVELCATEGORY_LINKNO, "
+                     "A.ADDRESS1, A.ADDRESS2, A.CITY, A.STATE, A.ZIP, A.COUNTRY",
+          .order = "P.PROFILETYPE_LINKCODE, P.NAME, P.INTERFACEID, P.RATE1, T.TRAVELCATEGORY_LINKNO, A.ADDRESS1, "
+                   "A.ADDRESS2, A.CITY, A.STATE, A.ZIP, A.COUNTRY"};
 }
 
 // The communication entries of one kind, lowest value first. Kind 2 says
 // which entries are business phones (a description starting with B) as the
 // engine compares: 0 for those.
 TRelation CommRows(int kind) {
-  return {"PROFILE P LEFT JOIN ProfilePassengerComm(P.PROFILENO, " + std::to_string(kind) + ") C ON 1=1", "P.PROFILENO",
-          kind == 2 ? "P.PROFILENO, C.COMMVALUE, CASE WHEN C.DESCRIPTION LIKE 'B%' THEN 0 ELSE 1 END"
-                    : "P.PROFILENO, C.COMMVALUE",
-          "C.COMMVALUE", false, ""};
+  return {.table = "PROFILE P LEFT JOIN ProfilePassengerComm(P.PROFILENO, " + std::to_string(kind) + ") C ON 1=1",
+          .key = "P.PROFILENO",
+          .columns = kind == 2 ? "P.PROFILENO, C.COMMVALUE, CASE WHEN C.DESCRIPTION LIKE 'B%' THEN 0 ELSE 1 END"
+                               : "P.PROFILENO, C.COMMVALUE",
+          .order = "C.COMMVALUE"};
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ void BindWindow(TQuery& q, const TWindow& window) {
 TRelationReader::TRelationReader(TTransaction& tr, TRelation relation)
     : r_(std::move(relation)), range_(tr), list_(tr), linkedRange_(tr), linkedList_(tr) {}
 
-TQuery& TRelationReader::Prepared(TQuery& q, const std::string& where) {
+TQuery& TRelationReader::Prepared(TQuery& q, TFrom fromWhere, const std::string& where) {
   if (!q.SQLLines().empty()) return q;
-  const bool linked = &q == &linkedRange_ || &q == &linkedList_;
+  const bool linked = fromWhere == TFrom::Links;
   const std::string from = linked ? (r_.fromInvoices ? "FROM INVOICE I " : "FROM BOOKING B ") + r_.links + " " + r_.riderLinks
                                   : "FROM " + r_.table;
   const std::string columns = linked && !r_.riderColumns.empty() ? r_.columns + ", " + r_.riderColumns : r_.columns;
@@ -40,14 +40,14 @@ TFetchWay TRelationReader::Read(const TKeySet& keys, const TWindow& window, bool
   const TFetchWay way = keys.Way(linksAllowed);
   switch (way) {
     case TFetchWay::Range: {
-      TQuery& q = Prepared(range_, r_.key + " BETWEEN :LO AND :HI");
+      TQuery& q = Prepared(range_, TFrom::Table, r_.key + " BETWEEN :LO AND :HI");
       q.SetParamInteger("LO", k.front());
       q.SetParamInteger("HI", k.back());
       Run(q, row);
       break;
     }
     case TFetchWay::List: {
-      TQuery& q = Prepared(list_, r_.key + " IN (" + ListParams(TWindow::kMaxList) + ")");
+      TQuery& q = Prepared(list_, TFrom::Table, r_.key + " IN (" + ListParams(TWindow::kMaxList) + ")");
       for (std::size_t first = 0; first < k.size(); first += TWindow::kMaxList) {
         // A short last list repeats its last key.
         for (std::size_t i = 0; i < TWindow::kMaxList; ++i)
@@ -57,8 +57,8 @@ TFetchWay TRelationReader::Read(const TKeySet& keys, const TWindow& window, bool
       break;
     }
     case TFetchWay::Links: {
-      TQuery& q = window.list ? Prepared(linkedList_, windowColumn + " IN (" + ListParams(TWindow::kMaxList) + ")")
-                              : Prepared(linkedRange_, windowColumn + " BETWEEN :LO AND :HI");
+      TQuery& q = window.list ? Prepared(linkedList_, TFrom::Links, windowColumn + " IN (" + ListParams(TWindow::kMaxList) + ")")
+                              : Prepared(linkedRange_, TFrom::Links, windowColumn + " BETWEEN :LO AND :HI");
       BindWindow(q, window);
       Run(q, row, rider);
       break;

@@ -16,13 +16,14 @@ void BindWindow(TQuery& q, const TWindow& window);
 // their bookings. Every shape reads one table, or follows links with LEFT
 // JOIN from the window's rows, so the engine's plan never depends on its
 // index statistics: the key or link index is the only way it has.
+// Built with designated initializers: each piece says what it is.
 struct TRelation {
-  std::string table;    // "RESCARDRESERVATION R"
-  std::string key;      // "R.RESERVATIONNO"
-  std::string columns;  // the select list, the key among them
-  std::string order;    // more order after the key ("S.INDEXNO, S.SEGMENTNO"), or ""
-  bool fromInvoices;    // links start at INVOICE I, otherwise at BOOKING B
-  std::string links;    // the LEFT JOINs from there to the table
+  std::string table;          // "RESCARDRESERVATION R"
+  std::string key;            // "R.RESERVATIONNO"
+  std::string columns;        // the select list, the key among them
+  std::string order = {};     // more order after the key ("S.INDEXNO, S.SEGMENTNO"), or ""
+  bool fromInvoices = false;  // links start at INVOICE I, otherwise at BOOKING B
+  std::string links = {};     // the LEFT JOINs from there to the table; "": never read by links
   // Tables read along when the links are followed, which would otherwise
   // be followed again from the start: their columns after ours, their joins.
   std::string riderColumns = {}, riderLinks = {};
@@ -43,7 +44,8 @@ class TRelationReader {
 
  private:
   void Run(TQuery& q, const TRowFn& row, const TRowFn& rider = {});
-  TQuery& Prepared(TQuery& q, const std::string& where);
+  enum class TFrom { Table, Links };
+  TQuery& Prepared(TQuery& q, TFrom from, const std::string& where);
 
   TRelation r_;
   TQuery range_, list_, linkedRange_, linkedList_;
