@@ -1,5 +1,6 @@
 #include "export/OutputTransaction.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -140,6 +141,11 @@ void TOutputTransaction::Commit() {
   for (const File& f : files_)
     record.entries.push_back({f.name, PartialName(f.name, fs_.ProcessId()), PreviousName(f.name, fs_.ProcessId()),
                               TKeptAs::None, f.digest});
+  // A file the run keeps for itself (".invoice-export.sent") goes in before
+  // the pair: while the pair is not all in place, the accounting program
+  // cannot take what the record would not yet say was sent.
+  std::stable_partition(record.entries.begin(), record.entries.end(),
+                        [](const TCommitEntry& e) { return e.name.rfind('.', 0) == 0; });
   try {
     for (TCommitEntry& e : record.entries) KeepPrevious(e);
     WriteRecord(record);

@@ -449,6 +449,37 @@ TEST_F(CommitProtocol, WithoutLinksAFailedSecondRenamePutsTheFirstBack) {
 #ifndef _WIN32
 // The lock file is never written, and never taken through a second name of
 // another file; users of the folder's group share it.
+// A file the run keeps for itself (the record of invoices sent) goes in
+// before the pair: wherever a crash comes, no part of the new pair is in
+// place while the record still says the old.
+TEST_F(CommitProtocol, ARunsOwnRecordGoesInBeforeThePair) {
+  for (long n = 1; n < 200; ++n) {
+    fs::remove_all(out_);  // what the crash before left: this crash starts afresh
+    SetUp();
+    test::WriteFile(out_ + "/.invoice-export.sent", "old record");
+    test::FaultFileSystem f;
+    f.crashAfter = n;
+    bool done = false;
+    try {
+      TOutputTransaction t(f, out_);
+      Write(t, "IMPACCT.DAT", "new accounts");
+      Write(t, "IMPINV.DAT", "new invoices");
+      TLineWriter record = t.Create(".invoice-export.sent");
+      record.Raw("new record");
+      record.Close();
+      t.Commit();
+      done = !f.crashed;
+    } catch (const test::TCrash&) {
+    }
+    const bool pairMoved = test::ReadFile(out_ + "/IMPACCT.DAT") != "old accounts\r\n" ||
+                           test::ReadFile(out_ + "/IMPINV.DAT") != "old invoices\r\n";
+    if (pairMoved) {
+      EXPECT_EQ(test::ReadFile(out_ + "/.invoice-export.sent"), "new record") << "crash after change " << n;
+    }
+    if (done) break;
+  }
+}
+
 TEST_F(OutputTransactionTest, TheLockIsTakenOnlyOnAFileOfItsOwn) {
   const std::string victim = dir_.File("victim.txt");
   test::WriteFile(victim, "precious secret");
