@@ -1,5 +1,6 @@
 #include "app/CliExport.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 
@@ -204,6 +205,36 @@ void SayDone(std::FILE* out, const TExportOptions& o, const TExportSummary& s, d
   std::fprintf(out, "Elapsed: %.1f s\n", seconds);
 }
 
+// The database a --since-last record is kept for: the path it was reached by
+// (through an alias or not), its host in any letter case, and on Windows its
+// file too, as the system compares them.
+std::string DatabaseIdentity(const std::string& pathUtf8) {
+  const db::TEndpoint where = db::ParseConnectionString(pathUtf8);
+  std::string path = pathUtf8;
+#ifdef _WIN32
+  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#else
+  if (!where.host.empty() && path.rfind(where.host, 0) == 0)
+    for (std::size_t i = 0; i < where.host.size(); ++i)
+      path[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+#endif
+  return "database " + path;
+}
+
+// A small file's text; "" when it is missing or cannot be read.
+std::string ReadFileText(TFileSystem& fs, const std::string& pathUtf8) {
+  std::string text;
+  try {
+    if (const auto file = fs.OpenForReading(pathUtf8)) {
+      char buffer[4096];
+      while (const std::size_t n = file->Read(buffer, sizeof buffer)) text.append(buffer, n);
+    }
+  } catch (const std::exception&) {
+    return std::string();
+  }
+  return text;
+}
+
 // Runs the export; the summary and whether the files were put in place go to `report`.
 void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store, db::TdmMain& dm, TCliSetup& s,
                   const TStringGrid& grid, std::FILE* err, TRunReport& report) {
@@ -213,9 +244,11 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   run.FixedOutputDir = o.outputDir;
   run.KeepPreviousIn = o.keepPrevious;
   run.WaitForFolderSeconds = o.waitMinutes * 60;
-  // The alias as the user may write it in any letter case; a path as given.
-  if (o.sinceLast) run.SinceLastFor = o.alias.empty() ? "database " + s.pathUtf8 : "alias " + UpperAscii(o.alias);
-  if (!o.summaryJson.empty()) run.KeepAlso = {o.summaryJson};
+  if (o.sinceLast) run.SinceLastFor = DatabaseIdentity(s.pathUtf8);
+  // The summary goes along only when it tells of the pair kept: a night
+  // that failed or sent nothing wrote one about itself.
+  if (!o.summaryJson.empty() && ReadFileText(env.Files(), o.summaryJson).find("\"filesWritten\": true") != std::string::npos)
+    run.KeepAlso = {o.summaryJson};
   auto save = [&] {
     env.FilesInPlace();  // before the stop signals' handlers go: no moment is left for a late signal to kill
     report.filesWritten = true;
@@ -237,6 +270,7 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   } catch (...) {
     view.Finish();
     report.summary = run.Summary;
+    report.keptPrevious = run.KeptIn;  // kept copies stay when the commit failed
     if (!report.summary.recovery.empty()) Say(err, "Note: " + report.summary.recovery);
     throw;
   }
@@ -245,6 +279,9 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   report.keptPrevious = run.KeptIn;
   report.nothingNew = run.NothingNew;
   report.newLeft = run.NewLeft;
+  if (run.NewDatabase)
+    Say(err, "Note: the record of invoices sent into this folder names other databases, never " + s.pathUtf8 +
+                 ": all its invoices of the selection were sent.");
   if (!report.summary.recovery.empty()) Say(err, "Note: " + report.summary.recovery);
 }
 

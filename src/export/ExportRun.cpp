@@ -56,13 +56,14 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
       ctx.invoicesToWrite = source_.CountInvoices(ctx.Filter());
     }
     source_.BeginExport();
-    TSentInvoices sent;
-    if (!ChooseNewInvoices(ctx, output, sent)) {
+    TSentInvoices sent = ReadSent(output);
+    if (!ChooseNewInvoices(ctx, sent)) {
       source_.RollbackExport();  // read only: nothing to keep
       Summary = ctx.summary;
       ctx.Show(TExportPhase::Done, TProgressUnit::Invoices, 0, 0);
       return true;
     }
+    RefuseAPairNotTaken(output, sent);
     WriteBothFiles(ctx);
     // A stop that came after the last row but before the files go in still stops.
     ctx.CheckStop();
@@ -90,17 +91,19 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
   return true;
 }
 
-bool TExportRun::ChooseNewInvoices(TExportContext& ctx, TOutputTransaction& output, TSentInvoices& sent) {
-  NothingNew = NewLeft = false;
-  if (SinceLastFor.empty()) return true;
+TSentInvoices TExportRun::ReadSent(TOutputTransaction& output) {
   const std::string record = output.FinalPath(TSentInvoices::kName);
-  TFileSystem& fs = env_.Files();
-  if (const auto file = fs.OpenForReading(record)) {
-    std::string text;
-    char buffer[1 << 16];
-    while (const std::size_t n = file->Read(buffer, sizeof buffer)) text.append(buffer, n);
-    sent = TSentInvoices::Parse(text, ShownPath(record));
-  }
+  const auto file = env_.Files().OpenForReading(record);
+  if (!file) return TSentInvoices{};
+  std::string text;
+  char buffer[1 << 16];
+  while (const std::size_t n = file->Read(buffer, sizeof buffer)) text.append(buffer, n);
+  return TSentInvoices::Parse(text, ShownPath(record));
+}
+
+bool TExportRun::ChooseNewInvoices(TExportContext& ctx, TSentInvoices& sent) {
+  NothingNew = NewLeft = NewDatabase = false;
+  if (SinceLastFor.empty()) return true;
   TNewInvoices fresh(sent.Keys(SinceLastFor), kMaxKeyPieces);
   source_.ReadInvoiceKeys(ctx.Filter(), [&](int32_t key) {
     ctx.CheckStop();
@@ -110,21 +113,28 @@ bool TExportRun::ChooseNewInvoices(TExportContext& ctx, TOutputTransaction& outp
     NothingNew = true;
     return false;
   }
-  // The pair the last such run put here, unchanged, has not been taken by
-  // the accounting program: replacing it would lose its invoices.
-  TFileDigest accounts, invoices;
-  if (sent.hasPair && KeepPreviousIn.empty() && DigestOf(fs, output.FinalPath("IMPACCT.DAT"), accounts) &&
-      DigestOf(fs, output.FinalPath("IMPINV.DAT"), invoices) && accounts == sent.accounts && invoices == sent.invoices)
-    throw EMvError("The import files in " + ShownPath(OutputDir) +
-                   " are still those the last run with --since-last wrote: the accounting program has not taken them "
-                   "yet, and the new ones would not hold their invoices. Import them first (the accounting program "
-                   "moves or removes them), or add --keep-previous DIR to keep them aside.\n"
-                   "The previous import files are unchanged.");
+  NewDatabase = sent.Keys(SinceLastFor).empty() && sent.HoldsAnyDatabase();
   ctx.onlyKeys = fresh.Pieces();
   ctx.invoicesToWrite = fresh.Count();
   NewLeft = fresh.Left();
   sent.Add(SinceLastFor, fresh.Keys());
   return true;
+}
+
+void TExportRun::RefuseAPairNotTaken(TOutputTransaction& output, const TSentInvoices& sent) {
+  // The pair a run with --since-last put here, unchanged, has not been taken
+  // by the accounting program: replacing it would lose its invoices, which
+  // the record says were sent. Kept aside, it may go.
+  if (!sent.hasPair || !KeepPreviousIn.empty()) return;
+  TFileDigest accounts, invoices;
+  TFileSystem& fs = env_.Files();
+  if (DigestOf(fs, output.FinalPath("IMPACCT.DAT"), accounts) && DigestOf(fs, output.FinalPath("IMPINV.DAT"), invoices) &&
+      accounts == sent.accounts && invoices == sent.invoices)
+    throw EMvError("The import files in " + ShownPath(OutputDir) +
+                   " are still those a run with --since-last wrote: the accounting program has not taken them yet, "
+                   "and replacing them would lose their invoices. Import them first (the accounting program moves or "
+                   "removes them), or export into another folder; a run of the command line may keep them aside "
+                   "with --keep-previous DIR.\nThe previous import files are unchanged.");
 }
 
 void TExportRun::RecordSent(TOutputTransaction& output, TSentInvoices& sent) {

@@ -52,6 +52,8 @@ class TExportRun {
   bool NothingNew = false;
   // With SinceLastFor: more were new than one run sends; the next run sends the rest.
   bool NewLeft = false;
+  // With SinceLastFor: the folder's record names other databases, never this one.
+  bool NewDatabase = false;
   // How long to wait for another export that writes into the folder to end; 0: not at all.
   int WaitForFolderSeconds = 0;
 
@@ -70,8 +72,10 @@ class TExportRun {
 
  private:
   TOutputTransaction OpenOutput();
+  TSentInvoices ReadSent(TOutputTransaction& output);
   // With SinceLastFor: narrows the run to the invoices not sent yet; false when there are none.
-  bool ChooseNewInvoices(TExportContext& ctx, TOutputTransaction& output, TSentInvoices& sent);
+  bool ChooseNewInvoices(TExportContext& ctx, TSentInvoices& sent);
+  void RefuseAPairNotTaken(TOutputTransaction& output, const TSentInvoices& sent);
   void RecordSent(TOutputTransaction& output, TSentInvoices& sent);
   void WriteBothFiles(TExportContext& ctx);
   [[noreturn]] void Abandon(TExportContext& ctx);

@@ -24,6 +24,7 @@ class TSentInvoices {
   // Ascending, disjoint, and apart (a run of consecutive keys is one range).
   const std::vector<TKeyRange>& Keys(const std::string& database) const;
   void Add(const std::string& database, const std::vector<TKeyRange>& keys);
+  bool HoldsAnyDatabase() const { return !keys_.empty(); }
 
   TFileDigest accounts, invoices;  // of the pair last committed
   bool hasPair = false;

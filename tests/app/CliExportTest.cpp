@@ -75,6 +75,15 @@ TEST_F(CliExportTest, KeepPreviousKeepsTheReplacedPairWithItsSummary) {
   EXPECT_NE(r.out.find("The replaced files were kept in "), std::string::npos) << r.out;
   EXPECT_NE(test::ReadFile(summary).find(kept[0].filename().string()), std::string::npos);
 
+  // A summary of a night that failed tells nothing of the pair: it stays behind.
+  EXPECT_EQ(Run({"--all", "--from-number", "9", "--to-number", "1", "--summary-json", summary}).status, 2);
+  r = Run({"--all", "--keep-previous", keep, "--summary-json", summary});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto& entry : fs::directory_iterator(keep))
+    if (entry.path() != kept[0]) {
+      EXPECT_FALSE(fs::exists(entry.path() / fs::path(summary).filename())) << entry.path();
+    }
+
   const std::string before = test::ReadFile(out_ + "/IMPINV.DAT");
   r = Run({"--all", "--keep-previous", keep + "/missing"});
   EXPECT_EQ(r.status, 2);
@@ -123,6 +132,11 @@ TEST_F(CliExportTest, SinceLastSendsEachInvoiceOnceAndNeverLosesAPair) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("No invoices to send since the last run"), std::string::npos) << r.out;
   EXPECT_NE(test::ReadFile(summary).find("\"nothingNew\": true"), std::string::npos);
+  EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), firstInvoices);
+  // Any other run into the folder would lose that pair's invoices for good, as the record says they were sent.
+  r = test::RunCli({"--database", test::DbName(db), "--password-env", "IEX_TEST_PW", "--output-dir", out_, "--all"}, env_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("are still those a run with --since-last wrote"), std::string::npos) << r.err;
   EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), firstInvoices);
 
   hold(false);
