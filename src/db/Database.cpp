@@ -88,8 +88,11 @@ void TDatabase::Connect() {
 
 void TDatabase::StartWatch() {
   const int silence = SilenceLimitSeconds.load();
-  auto probe =
-      std::make_shared<TWorkProbe>(TWorkProbe::Target{DatabaseNameUtf8, Params, AllowLegacyLogin, std::max(1, silence)});
+  // A live server answers a connect at once; the bound is also how long an
+  // end of the connection may wait for a probe still connecting.
+  constexpr int kProbeConnectSeconds = 10;
+  auto probe = std::make_shared<TWorkProbe>(TWorkProbe::Target{DatabaseNameUtf8, Params, AllowLegacyLogin,
+                                                               std::clamp(silence, 1, kProbeConnectSeconds)});
   auto watch = std::make_unique<TServerWatch>(
       TServerWatch::Hooks{[this] { return Answers(); }, [this] { return calls_.load() > 0; },
                           [this] { Cancel(fb_cancel_abort); }, [this] { DroppedSilentServer = true; },

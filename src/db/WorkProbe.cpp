@@ -27,7 +27,16 @@ bool TWorkProbe::Working() {
     }
   } asking(*this, &probe);
   try {
+    {
+      const std::lock_guard lock(mutex_);
+      if (aborted_) return false;
+    }
     probe.Connect();
+    {
+      // An abort that came while connecting found no connection to end: it holds still.
+      const std::lock_guard lock(mutex_);
+      if (aborted_) return false;
+    }
     TTransaction t(probe);
     t.StartTransaction(TTransactionMode::ReadOnlySnapshot);
     TQuery statements(t);
@@ -48,6 +57,7 @@ bool TWorkProbe::Working() {
 
 void TWorkProbe::Abort() noexcept {
   const std::lock_guard lock(mutex_);
+  aborted_ = true;
   if (asking_) asking_->AbortConnection();
 }
 

@@ -30,7 +30,8 @@ class TWorkProbe {
   // False when the server cannot be reached, or runs no statement of the
   // connection now. Waits on the server until Abort.
   bool Working();
-  // From another thread: ends a Working under way at once.
+  // From another thread: ends a Working under way at once (one still
+  // connecting, once connected), and every later one.
   void Abort() noexcept;
   // How often the server said it works on a call that had no answer.
   uint64_t TimesWorking() const { return timesWorking_.load(); }
@@ -39,6 +40,7 @@ class TWorkProbe {
   Target target_;
   std::mutex mutex_;
   TDatabase* asking_ = nullptr;  // the probe's connection while it asks
+  bool aborted_ = false;         // for good: the watch asks no more once it aborted an ask
   std::atomic<int64_t> attachmentId_{0};
   std::atomic<uint64_t> timesWorking_{0};
 };
