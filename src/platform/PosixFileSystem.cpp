@@ -214,6 +214,14 @@ class PosixFileSystem final : public TFileSystem {
     if (fd < 0 && errno == ELOOP) throw ELockRefused(path, "is a symbolic link");
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
       const int err = errno;
+      struct stat lock {};
+      // The lock is there but not ours to open (a run as root left it): named, with the way out.
+      if (!created && ::lstat(path.c_str(), &lock) == 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(lock.st_mode & 07777));
+        throw ELockRefused(path, "belongs to user " + UserNameOf(lock.st_uid) + " (mode " + mode +
+                                     ") and cannot be opened by user " + UserNameOf(::geteuid()));
+      }
       throw EFileError(err, path, FolderRefusal(folder.empty() ? "." : folder.substr(0, folder.size() - 1), dir));
     }
     if (fd < 0) throw EFileError(errno, path);
