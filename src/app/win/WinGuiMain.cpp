@@ -50,7 +50,7 @@ int RunWindow(int, char**) {
     gWindow = nullptr;
     // A run that would not end is left inside the connection and the
     // engine: neither is closed beneath it, the process just ends.
-    if (!window.AbandonRun(5000)) TerminateProcess(GetCurrentProcess(), 0);
+    if (!window.AbandonRun(5000)) TerminateProcess(GetCurrentProcess(), 1);
   }
   dm.Disconnect();
   db::ShutdownClientLibrary();
