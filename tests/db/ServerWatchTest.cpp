@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -131,86 +132,83 @@ TEST(ServerWatch, AConnectsOwnRoundTripIsWatched) {
 }
 
 #ifndef _WIN32
+// A connection to a server of the test's own, which the test may freeze,
+// with a silence limit of one second.
+class WatchedConnection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    IEX_SKIP_WITHOUT_DATABASE();
+    if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+    server_ = std::make_unique<test::TPrivateServer>();
+    ASSERT_TRUE(server_->Started());
+    tools::AgencyOptions o;
+    o.invoices = 20;
+    remote_ = server_->Path(test::MakeAgencyDb(dir_, "watch.fdb", o));
+    kept_ = TDatabase::SilenceLimitSeconds.exchange(1);
+    db_.DatabaseNameUtf8 = remote_;
+    db_.Params = {"USER_NAME=SYSDBA", "PASSWORD=" + test::ServerPassword()};
+    db_.Connect();
+  }
+  void TearDown() override {
+    db_.Disconnect();
+    if (kept_ >= 0) TDatabase::SilenceLimitSeconds = kept_;
+  }
+
+  test::TempDir dir_;
+  std::unique_ptr<test::TPrivateServer> server_;
+  std::string remote_;
+  int kept_ = -1;
+  TDatabase db_;
+};
+
 // Over TCP: a run stopped between two fetches rolls back; the next run's
 // statement that waits long for its first row (here on a row another
 // connection holds) is neither cut short a second into it for the stop of
 // the run before, nor dropped for silence while the server works on it.
-TEST(ServerWatch, ASlowStatementOutlivesTheSilenceAndAnEarlierStop) {
-  IEX_SKIP_WITHOUT_DATABASE();
-  if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
-  const test::TPrivateServer server;
-  ASSERT_TRUE(server.Started());
-  test::TempDir dir;
-  tools::AgencyOptions o;
-  o.invoices = 20;
-  const std::string remote = server.Path(test::MakeAgencyDb(dir, "watch.fdb", o));
-  struct SilenceLimit {
-    int kept = TDatabase::SilenceLimitSeconds.exchange(1);
-    ~SilenceLimit() { TDatabase::SilenceLimitSeconds = kept; }
-  } silence;
-  TDatabase db;
-  db.DatabaseNameUtf8 = remote;
-  db.Params = {"USER_NAME=SYSDBA", "PASSWORD=" + test::ServerPassword()};
-  db.Connect();
+TEST_F(WatchedConnection, ASlowStatementOutlivesTheSilenceAndAnEarlierStop) {
   {
-    TTransaction stopped(db);
+    TTransaction stopped(db_);
     stopped.StartTransaction();
     TQuery rows(stopped);
     rows.SetSQL({"SELECT INVOICENO FROM INVOICE"});
     rows.ExecQuery();
     rows.Next();
-    db.CancelOperation();  // Stop, between two fetches: the run rolls back
+    db_.CancelOperation();  // Stop, between two fetches: the run rolls back
     rows.Close();
     stopped.Rollback();
   }
   const std::string row = "INVOICENO = (SELECT MIN(INVOICENO) FROM INVOICE)";
-  auto holder = tools::TDbWriter::Open(remote, "SYSDBA", test::ServerPassword());
+  auto holder = tools::TDbWriter::Open(remote_, "SYSDBA", test::ServerPassword());
   holder->Execute("UPDATE INVOICE SET INVOICEGROUP = 'HELD' WHERE " + row);
   // The row is let go once the server has twice said it works on the wait.
   std::thread letGo([&] {
-    for (int i = 0; i < 6000 && db.SilencesOfAWorkingServer() < 2; ++i)
+    for (int i = 0; i < 6000 && db_.SilencesOfAWorkingServer() < 2; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the bound only keeps a broken watch from hanging
     holder->Rollback();  // the waiting statement gets its row
   });
-  TTransaction next(db);
+  TTransaction next(db_);
   next.StartTransaction();
   TQuery waits(next);
   waits.SetSQL({"SELECT INVOICENO FROM INVOICE WHERE " + row + " WITH LOCK"});
   EXPECT_NO_THROW(waits.ExecQuery());
   letGo.join();
-  EXPECT_GE(db.SilencesOfAWorkingServer(), 2u);
-  EXPECT_FALSE(db.DroppedSilentServer);
+  EXPECT_GE(db_.SilencesOfAWorkingServer(), 2u);
+  EXPECT_FALSE(db_.DroppedSilentServer);
   EXPECT_FALSE(waits.Eof());
 }
 
 // Over TCP: a server frozen in a call is gone, whatever it was doing: its
 // connection is dropped once the silence and the probe's own wait are over.
-TEST(ServerWatch, AFrozenServerIsDropped) {
-  IEX_SKIP_WITHOUT_DATABASE();
-  if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
-  const test::TPrivateServer server;
-  ASSERT_TRUE(server.Started());
-  test::TempDir dir;
-  tools::AgencyOptions o;
-  o.invoices = 5;
-  const std::string remote = server.Path(test::MakeAgencyDb(dir, "frozen.fdb", o));
-  struct SilenceLimit {
-    int kept = TDatabase::SilenceLimitSeconds.exchange(1);
-    ~SilenceLimit() { TDatabase::SilenceLimitSeconds = kept; }
-  } silence;
-  TDatabase db;
-  db.DatabaseNameUtf8 = remote;
-  db.Params = {"USER_NAME=SYSDBA", "PASSWORD=" + test::ServerPassword()};
-  db.Connect();
-  TTransaction t(db);
+TEST_F(WatchedConnection, AFrozenServerIsDropped) {
+  TTransaction t(db_);
   t.StartTransaction();
   TQuery rows(t);
   rows.SetSQL({"SELECT COUNT(*) FROM INVOICE"});
-  server.Freeze();
+  server_->Freeze();
   EXPECT_THROW(rows.ExecQuery(), EDatabaseError);
-  server.Thaw();
-  EXPECT_TRUE(db.DroppedSilentServer);
-  EXPECT_EQ(db.SilencesOfAWorkingServer(), 0u);
+  server_->Thaw();
+  EXPECT_TRUE(db_.DroppedSilentServer);
+  EXPECT_EQ(db_.SilencesOfAWorkingServer(), 0u);
 }
 #endif
 
