@@ -374,8 +374,12 @@ void TfmMain::bStopClick() {
   if (source_) source_->Cancel();
 }
 
-void TfmMain::DropRunConnection() noexcept {
+bool TfmMain::EndRunWithin(int ms, const std::function<bool(int)>& waitFor) {
+  constexpr int kDroppedRunEndMs = 1000;  // a run whose connection is gone ends at once
+  bStopClick();
+  if (waitFor(ms - kDroppedRunEndMs)) return true;
   if (running_ && source_) source_->Abort();
+  return waitFor(kDroppedRunEndMs);
 }
 
 TRunProgress TfmMain::Progress() const {

@@ -80,11 +80,12 @@ class TfmMain : private TExportView {
   // The Stop button: the run ends at the next row (or its query is cancelled),
   // rolls back and leaves the output folder as it was.
   void bStopClick();
-  // The window is ending and a stop did not end the run in time: its
-  // connection is dropped, so a call it waits in fails at once.
-  void DropRunConnection() noexcept;
-  // How long a run whose connection was dropped is given to end.
-  static constexpr int kDroppedRunEndMs = 1000;
+  // The window is ending under a run: asks it to stop and gives it `ms`
+  // milliseconds, its connection dropped for the last second of them (a
+  // call it waits in then fails at once). `waitFor(limit)` waits at most
+  // `limit` ms, serving what the run asks of the window, and says whether
+  // the run's thread has ended; so does the answer.
+  bool EndRunWithin(int ms, const std::function<bool(int)>& waitFor);
   TRunProgress Progress() const;
 
   void UpdateAliasPath();

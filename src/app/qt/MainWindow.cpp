@@ -551,22 +551,14 @@ void MainWindow::GridChanged() {
 }
 
 bool MainWindow::AbandonRun(int ms) {
-  if (!worker_.joinable()) return !workerLeft_;
+  if (!worker_.joinable()) return !leftRun_.Left();
   fm_->bStopClick();
   uiCalls_.Abandon();  // nothing serves the run's calls any more
-  const auto waitFor = [this](int limit) {
+  const bool ended = fm_->EndRunWithin(ms, [this](int limit) {
     for (int waited = 0; !workerDone_ && waited < limit; waited += 5) QThread::msleep(5);
-  };
-  waitFor(ms - TfmMain::kDroppedRunEndMs);
-  if (!workerDone_) fm_->DropRunConnection();
-  waitFor(TfmMain::kDroppedRunEndMs);
-  if (workerDone_) {
-    worker_.join();
-    return true;
-  }
-  worker_.detach();
-  workerLeft_ = true;
-  return false;
+    return workerDone_.load();
+  });
+  return leftRun_.Settle(worker_, ended);
 }
 
 void MainWindow::Start(db::TdmMain& dm) {

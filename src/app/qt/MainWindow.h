@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/LeftRun.h"
 #include "app/MainController.h"
 #include "app/MainView.h"
 #include "app/qt/EditWidgets.h"
@@ -97,7 +98,7 @@ class MainWindow : public QWidget, public TMainView {
   QTimer* progressTimer_ = nullptr;
   std::thread worker_;
   std::atomic<bool> workerDone_{true};
-  bool workerLeft_ = false;  // AbandonRun left it running
+  TLeftRun leftRun_;  // whether AbandonRun left it running
   TUiCalls uiCalls_;
 };
 

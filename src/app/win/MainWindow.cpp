@@ -122,26 +122,17 @@ void TMainWindow::Start(db::TdmMain& dm) {
 }
 
 bool TMainWindow::AbandonRun(int ms) {
-  if (!worker_.joinable()) return !workerLeft_;
-  fm_->bStopClick();
-  const auto waitFor = [this](int limit) {
+  if (!worker_.joinable()) return !leftRun_.Left();
+  const bool ended = fm_->EndRunWithin(ms, [this](int limit) {
     for (int waited = 0; !workerDone_ && waited < limit; waited += 20) {
       // The run's calls to this thread are still answered; nothing else is.
       MSG sent;
       PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
       Sleep(20);
     }
-  };
-  waitFor(ms - TfmMain::kDroppedRunEndMs);
-  if (!workerDone_) fm_->DropRunConnection();
-  waitFor(TfmMain::kDroppedRunEndMs);
-  if (workerDone_) {
-    worker_.join();
-    return true;
-  }
-  worker_.detach();
-  workerLeft_ = true;
-  return false;
+    return workerDone_.load();
+  });
+  return leftRun_.Settle(worker_, ended);
 }
 
 std::string TMainWindow::Text(TElement e) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/LeftRun.h"
 #include "app/MainController.h"
 #include "app/MainView.h"
 #include "app/win/BoldFont.h"
@@ -116,7 +117,7 @@ class TMainWindow : public TMainView {
   std::thread worker_;
   bool inputsLocked_ = false;  // a run is under way: the keyboard rests on the window
   std::atomic<bool> workerDone_{true};
-  bool workerLeft_ = false;  // AbandonRun left it running
+  TLeftRun leftRun_;  // whether AbandonRun left it running
   std::function<void(std::exception_ptr)> runDone_;
   std::exception_ptr runError_;
 };
