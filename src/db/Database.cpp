@@ -103,6 +103,15 @@ void TDatabase::StartWatch() {
   watch_ = std::move(watch);
 }
 
+bool TDatabase::WaitForSilencesOfAWorkingServer(uint64_t times, std::chrono::milliseconds limit) const {
+  std::shared_ptr<TWorkProbe> probe;
+  {
+    const std::lock_guard lock(handleMutex_);
+    probe = probe_;
+  }
+  return probe && probe->WaitTimesWorking(times, limit);
+}
+
 uint64_t TDatabase::SilencesOfAWorkingServer() const {
   const std::lock_guard lock(handleMutex_);
   return probe_ ? probe_->TimesWorking() : 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,8 @@ class TDatabase {
   static inline std::atomic<int> SilenceLimitSeconds{60};
   // How often a call outlived the silence because the server said it works on it.
   uint64_t SilencesOfAWorkingServer() const;
+  // Waits until that happened `times` times; false when `limit` passed first.
+  bool WaitForSilencesOfAWorkingServer(uint64_t times, std::chrono::milliseconds limit) const;
 
   // Marks a call that waits on the server, for the watch.
   class TCall {

@@ -48,7 +48,13 @@ bool TWorkProbe::Working() {
     const bool working = !statements.Eof();
     statements.Close();
     t.Rollback();
-    if (working) ++timesWorking_;
+    if (working) {
+      {
+        const std::lock_guard lock(mutex_);
+        ++timesWorking_;
+      }
+      said_.notify_all();
+    }
     return working;
   } catch (...) {
     return false;

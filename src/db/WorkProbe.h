@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -34,15 +36,24 @@ class TWorkProbe {
   // connecting, once connected), and every later one.
   void Abort() noexcept;
   // How often the server said it works on a call that had no answer.
-  uint64_t TimesWorking() const { return timesWorking_.load(); }
+  uint64_t TimesWorking() const {
+    const std::lock_guard lock(mutex_);
+    return timesWorking_;
+  }
+  // Waits until it said so `times` times; false when `limit` passed first.
+  bool WaitTimesWorking(uint64_t times, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return said_.wait_for(lock, limit, [&] { return timesWorking_ >= times; });
+  }
 
  private:
   Target target_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable said_;
   TDatabase* asking_ = nullptr;  // the probe's connection while it asks
   bool aborted_ = false;         // for good: the watch asks no more once it aborted an ask
   std::atomic<int64_t> attachmentId_{0};
-  std::atomic<uint64_t> timesWorking_{0};
+  uint64_t timesWorking_ = 0;
 };
 
 }  // namespace iex::db

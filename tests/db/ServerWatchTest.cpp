@@ -182,8 +182,7 @@ TEST_F(WatchedConnection, ASlowStatementOutlivesTheSilenceAndAnEarlierStop) {
   holder->Execute("UPDATE INVOICE SET INVOICEGROUP = 'HELD' WHERE " + row);
   // The row is let go once the server has twice said it works on the wait.
   std::thread letGo([&] {
-    for (int i = 0; i < 6000 && db_.SilencesOfAWorkingServer() < 2; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the bound only keeps a broken watch from hanging
+    db_.WaitForSilencesOfAWorkingServer(2, std::chrono::minutes(2));  // the limit only keeps a broken watch from hanging
     holder->Rollback();  // the waiting statement gets its row
   });
   TTransaction next(db_);

@@ -151,8 +151,7 @@ TEST_F(ExportRunTest, ARunToldToWaitRunsOnceTheFolderIsFreeOrStopsWhileItWaits) 
   run_.WaitForFolderSeconds = 600;
   auto other = std::make_unique<TOutputTransaction>(files, out);
   std::thread freeing([&] {
-    // The bound only keeps a broken wait from hanging the suite.
-    for (int i = 0; i < 6000 && files.lockTries < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    files.lockTries.WaitFor(3);  // it has tried again: it waits
     other.reset();
   });
   EXPECT_TRUE(Run());
@@ -166,9 +165,9 @@ TEST_F(ExportRunTest, ARunToldToWaitRunsOnceTheFolderIsFreeOrStopsWhileItWaits) 
   other = std::make_unique<TOutputTransaction>(files, out);
   std::atomic<bool> stop{false};
   run_.StopReason = [&] { return stop ? std::string("stopped by the user") : std::string(); };
-  const int before = files.lockTries;
+  const long before = files.lockTries.Value();
   std::thread stopping([&] {
-    for (int i = 0; i < 6000 && files.lockTries < before + 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    files.lockTries.WaitFor(before + 3);
     stop = true;
   });
   EXPECT_NE(RunFailure().find("The export was stopped: stopped by the user"), std::string::npos);

@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -7,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Signal.h"
 #include "PowerCut.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
@@ -121,9 +121,9 @@ class FaultFileSystem : public TFileSystem {
     Change(path, [&] { real_.MakeFolder(path, mode); });
   }
   bool RemoveFolder(const std::string& path) noexcept override { return !crashed && real_.RemoveFolder(path); }
-  std::atomic<int> lockTries{0};  // may be read from another thread
+  TCounter lockTries;  // waited on from another thread
   std::unique_ptr<TFileLock> TryLock(const std::string& path, const std::string& note, std::string& holder) override {
-    ++lockTries;
+    lockTries.Add();
     return real_.TryLock(path, note, holder);
   }
   int ProcessId() const override { return real_.ProcessId(); }

@@ -1,9 +1,8 @@
 #pragma once
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "MemoryExportSource.h"
+#include "Signal.h"
 
 namespace iex::test {
 
@@ -15,15 +14,12 @@ namespace iex::test {
 class StoppableSource final : public TExportSource {
  public:
   enum class TEndsOn { Cancel, Abort, Release };
-  explicit StoppableSource(std::atomic<bool>& held, TEndsOn endsOn = TEndsOn::Cancel,
-                           const std::atomic<bool>* release = nullptr) {
+  explicit StoppableSource(std::atomic<bool>& held, TEndsOn endsOn = TEndsOn::Cancel, const TSignal* release = nullptr) {
     FillAgency(rows_, 40);
     rows_.beforeRow = [this, &held, endsOn, release](long row) {
       if (row != 30) return;
       held = true;
-      const std::atomic<bool>& until =
-          endsOn == TEndsOn::Cancel ? cancelled_ : endsOn == TEndsOn::Abort ? aborted_ : *release;
-      while (!until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      (endsOn == TEndsOn::Cancel ? cancelled_ : endsOn == TEndsOn::Abort ? aborted_ : *release).Wait();
     };
   }
   TSchemaVersion SchemaVersion() override { return rows_.SchemaVersion(); }
@@ -38,12 +34,12 @@ class StoppableSource final : public TExportSource {
   void ReadInvoiceKeys(const TInvoiceFilter& f, const std::function<void(int32_t)>& take) override {
     rows_.ReadInvoiceKeys(f, take);
   }
-  void Cancel() noexcept override { cancelled_ = true; }
-  void Abort() noexcept override { aborted_ = true; }
+  void Cancel() noexcept override { cancelled_.Set(); }
+  void Abort() noexcept override { aborted_.Set(); }
 
  private:
   MemoryExportSource rows_;
-  std::atomic<bool> cancelled_{false}, aborted_{false};
+  TSignal cancelled_, aborted_;
 };
 
 }  // namespace iex::test

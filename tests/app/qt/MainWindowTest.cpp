@@ -119,7 +119,8 @@ TEST(MainWindow, AbandoningARunDropsItsConnectionAndNeverClosesBeneathIt) {
     window.SetText(TElement::edPassword, "x");
     window.Controller().bExportClick();
     ASSERT_EQ(window.CurrentPage(), TPage::tsMapping);
-    std::atomic<bool> held{false}, release{false};
+    std::atomic<bool> held{false};
+    test::TSignal release;
     window.Controller().MakeSource = [&] { return std::make_unique<test::StoppableSource>(held, endsOn, &release); };
     window.Controller().bExportClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 60000));
@@ -129,7 +130,7 @@ TEST(MainWindow, AbandoningARunDropsItsConnectionAndNeverClosesBeneathIt) {
     if (ended) {
       EXPECT_TRUE(NoPartialFileIn(folder)) << "removed before the process ends";
     }
-    release = true;
+    release.Set();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Controller().ExportRunning() && NoPartialFileIn(folder); }, 60000));
     EXPECT_EQ(test::ReadFile(folder + "/IMPACCT.DAT"), "previous accounts");
     EXPECT_EQ(test::ReadFile(folder + "/IMPINV.DAT"), "previous invoices");
