@@ -15,8 +15,14 @@ SqlLines Filters(const TInvoiceFilter& f) {
 
 TEST(AddFilters, WritesConditionsInTheirOrder) {
   const double jan1 = EncodeDate(2014, 1, 1), jan31 = EncodeDate(2014, 1, 31), mar3 = EncodeDate(2014, 3, 3);
+  // The filter's plain fields (a table of whole filters makes GCC for
+  // Windows warn about the key list none of them sets).
+  struct Fields {
+    int32_t branch = -1;
+    double startNo = 0, endNo = 0, startDate = 0, endDate = 0;
+  };
   struct Case {
-    TInvoiceFilter filter;
+    Fields filter;
     SqlLines lines;
   } cases[] = {
       {{}, {}},
@@ -33,7 +39,15 @@ TEST(AddFilters, WritesConditionsInTheirOrder) {
       {{-1, 123456789012345, 0}, {"WHERE", "I.INVOICENUMBER >= '123456789012345'"}},
       {{-1, 1e16, 0}, {"WHERE", "I.INVOICENUMBER >= '1E16'"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Filters(c.filter), c.lines);
+  for (const auto& c : cases) {
+    TInvoiceFilter f;
+    f.BranchNo = c.filter.branch;
+    f.StartInvNo = c.filter.startNo;
+    f.EndInvNo = c.filter.endNo;
+    f.StartInvDate = c.filter.startDate;
+    f.EndInvDate = c.filter.endDate;
+    EXPECT_EQ(Filters(f), c.lines);
+  }
 }
 
 // Keys narrow the rest: single keys and ranges, and none at all selects nothing.
