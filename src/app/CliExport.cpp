@@ -221,18 +221,15 @@ std::string DatabaseIdentity(const std::string& pathUtf8) {
   return "database " + path;
 }
 
-// A small file's text; "" when it is missing or cannot be read.
-std::string ReadFileText(TFileSystem& fs, const std::string& pathUtf8) {
+// Whether the summary a run wrote tells of a pair it put in place.
+bool SummaryOfFilesWritten(TFileSystem& fs, const std::string& pathUtf8) {
   std::string text;
   try {
-    if (const auto file = fs.OpenForReading(pathUtf8)) {
-      char buffer[4096];
-      while (const std::size_t n = file->Read(buffer, sizeof buffer)) text.append(buffer, n);
-    }
+    ReadFileText(fs, pathUtf8, text, 1 << 20);
   } catch (const std::exception&) {
-    return std::string();
+    return false;  // unreadable: nothing it says can be relied on
   }
-  return text;
+  return text.find("\"filesWritten\": true") != std::string::npos;
 }
 
 // Runs the export; the summary and whether the files were put in place go to `report`.
@@ -247,7 +244,7 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   if (o.sinceLast) run.SinceLastFor = DatabaseIdentity(s.pathUtf8);
   // The summary goes along only when it tells of the pair kept: a night
   // that failed or sent nothing wrote one about itself.
-  if (!o.summaryJson.empty() && ReadFileText(env.Files(), o.summaryJson).find("\"filesWritten\": true") != std::string::npos)
+  if (!o.summaryJson.empty() && SummaryOfFilesWritten(env.Files(), o.summaryJson))
     run.KeepAlso = {o.summaryJson};
   auto save = [&] {
     env.FilesInPlace();  // before the stop signals' handlers go: no moment is left for a late signal to kill

@@ -10,11 +10,7 @@ namespace {
 constexpr std::size_t kMaxRecord = 64 * 1024;
 
 bool ReadRecord(TFileSystem& fs, const std::string& path, std::string& text) {
-  const auto file = fs.OpenForReading(path);
-  if (!file) return false;
-  char buffer[4096];
-  for (std::size_t n; (n = file->Read(buffer, sizeof buffer)) > 0 && text.size() <= kMaxRecord;) text.append(buffer, n);
-  return true;
+  return ReadFileText(fs, path, text, kMaxRecord);
 }
 
 bool Holds(TFileSystem& fs, const std::string& path, const TFileDigest& digest) {

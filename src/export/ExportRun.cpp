@@ -93,11 +93,8 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
 
 TSentInvoices TExportRun::ReadSent(TOutputTransaction& output) {
   const std::string record = output.FinalPath(TSentInvoices::kName);
-  const auto file = env_.Files().OpenForReading(record);
-  if (!file) return TSentInvoices{};
   std::string text;
-  char buffer[1 << 16];
-  while (const std::size_t n = file->Read(buffer, sizeof buffer)) text.append(buffer, n);
+  if (!ReadFileText(env_.Files(), record, text)) return TSentInvoices{};
   return TSentInvoices::Parse(text, ShownPath(record));
 }
 

@@ -71,4 +71,8 @@ class TFileSystem {
 // The machine's own file system.
 TFileSystem& DefaultFileSystem();
 
+// A small file's bytes, read until past `limit` at the most; false when it
+// does not exist. Raises what reading raises.
+bool ReadFileText(TFileSystem& fs, const std::string& path, std::string& text, std::size_t limit = std::size_t(-1));
+
 }  // namespace iex
