@@ -80,19 +80,17 @@ void TDbWriter::Execute(const std::string& sql) {
   });
 }
 
-void TDbWriter::Commit() {
-  fb::Call([&] {
-    fb::Status st;
-    transaction_->commit(&st);
-    (void)transaction_.release();  // committed: it has let go of itself
-    transaction_.reset(attachment_->startTransaction(&st, 0, nullptr));
-  });
-}
+void TDbWriter::Commit() { EndAndBegin(true); }
 
-void TDbWriter::Rollback() {
+void TDbWriter::Rollback() { EndAndBegin(false); }
+
+void TDbWriter::EndAndBegin(bool commit) {
   fb::Call([&] {
     fb::Status st;
-    transaction_->rollback(&st);
+    if (commit)
+      transaction_->commit(&st);
+    else
+      transaction_->rollback(&st);
     (void)transaction_.release();  // ended: it has let go of itself
     transaction_.reset(attachment_->startTransaction(&st, 0, nullptr));
   });

@@ -61,6 +61,7 @@ class TDbWriter {
 
  private:
   TDbWriter() = default;
+  void EndAndBegin(bool commit);
   static std::unique_ptr<TDbWriter> Attach(const std::string& path, const std::string& user, const std::string& password,
                                            bool create, const std::string& charset, const std::string& connectionCharset);
   db::fb::Ref<Firebird::IAttachment> attachment_;
