@@ -24,15 +24,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MainWindow, FromTheAliasToExportDone) {
+// What a window runs in: a generated database, this machine's folders and
+// settings in a folder of the test's own, and the default output folder.
+struct WindowSurroundings {
+  explicit WindowSurroundings(int invoices) {
+    tools::AgencyOptions o;
+    o.invoices = invoices;
+    db = test::MakeAgencyDb(dir, "agency.fdb", o);
+    env.paths = test::TempPaths(dir);
+    env.root = dir.Path() + "/";
+    fs::create_directories(folder);
+  }
   test::TempDir dir;
-  tools::AgencyOptions o;
-  o.invoices = 12;
-  const std::string db = test::MakeAgencyDb(dir, "agency.fdb", o);
+  std::string db;
   test::FakeEnv env;
-  env.paths = test::TempPaths(dir);
-  env.root = dir.Path() + "/";
-  fs::create_directories(dir.File("tovrane/db"));
+  const std::string folder = dir.File("tovrane/db");
+};
+
+TEST(MainWindow, FromTheAliasToExportDone) {
+  WindowSurroundings around(12);
+  test::TempDir& dir = around.dir;
+  const std::string& db = around.db;
+  test::FakeEnv& env = around.env;
   TAliasRegistry(TAliasDBType::adtIB, env.paths).AddAlias("DEMO", db);
   const DateOrder order = InitDateOrder(env.settings);
   TRegistrySettingsStore store(env.paths);
@@ -90,15 +103,10 @@ bool NoPartialFileIn(const std::string& folder) {
 // even that does not end is left running, and the window says so (again
 // when asked again), so that nothing it may be inside is closed beneath it.
 TEST(MainWindow, AbandoningARunDropsItsConnectionAndNeverClosesBeneathIt) {
-  test::TempDir dir;
-  tools::AgencyOptions o;
-  o.invoices = 3;
-  const std::string db = test::MakeAgencyDb(dir, "agency.fdb", o);
-  test::FakeEnv env;
-  env.paths = test::TempPaths(dir);
-  env.root = dir.Path() + "/";
-  const std::string folder = dir.File("tovrane/db");
-  fs::create_directories(folder);
+  WindowSurroundings around(3);
+  const std::string& db = around.db;
+  test::FakeEnv& env = around.env;
+  const std::string& folder = around.folder;
   test::WriteFile(folder + "/IMPACCT.DAT", "previous accounts");
   test::WriteFile(folder + "/IMPINV.DAT", "previous invoices");
   const DateOrder order = InitDateOrder(env.settings);
@@ -167,14 +175,10 @@ TEST(MainWindow, DateFieldCalendarByKeyboard) {
 // What is exported is what is saved: a letter typed into a grid cell whose
 // editor is still open when Alt+E is pressed goes into both.
 TEST(MainWindow, AnOpenCellEditIsExportedAsItIsSaved) {
-  test::TempDir dir;
-  tools::AgencyOptions o;
-  o.invoices = 30;
-  const std::string db = test::MakeAgencyDb(dir, "agency.fdb", o);
-  test::FakeEnv env;
-  env.paths = test::TempPaths(dir);
-  env.root = dir.Path() + "/";
-  fs::create_directories(dir.File("tovrane/db"));
+  WindowSurroundings around(30);
+  test::TempDir& dir = around.dir;
+  const std::string& db = around.db;
+  test::FakeEnv& env = around.env;
   TAliasRegistry(TAliasDBType::adtIB, env.paths).AddAlias("DEMO", db);
   const DateOrder order = InitDateOrder(env.settings);
   TRegistrySettingsStore store(env.paths);
