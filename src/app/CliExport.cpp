@@ -307,7 +307,7 @@ int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* st
     CheckRequest(o, setup.request, dm);
     TStringGrid grid;
     std::string map = setup.saved.travelTypeMap;
-    FillTravelTypeGrid(grid, dm, map);
+    FillTravelTypeGrid(grid, [&](TStringGrid& g) { dm.PrepareTravelTypes(g); }, map);
     RunAndReport(o, env, store, dm, setup, grid, err, report);
     if (report.nothingNew) {
       std::fprintf(out, "No invoices to send since the last run: the import files in %s are left as they are.\n",

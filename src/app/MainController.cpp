@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/FailureMessages.h"
 #include "app/RequestBuilder.h"
 #include "app/TravelTypeGrid.h"
 #include "app/ProgressText.h"
-#include "db/DbExportSource.h"
 #include "db/PathRules.h"
 #include "platform/AnsiText.h"
 #include "platform/Error.h"
@@ -47,7 +45,12 @@ TfmMain::TfmMain(TMainView& view, const Env& env, const RegionalSettings& settin
 
 TfmMain::~TfmMain() = default;
 
-void TfmMain::HandleError(const std::exception& e) { view_.ShowMessage(RunFailure(e, dmMain)); }
+void TfmMain::HandleError(const std::exception& e) {
+  if (database_)
+    view_.ShowMessage(database_->Failure(e));
+  else
+    view_.ShowMessageBox(TMsgKind::Error, e.what(), TMsgButtons::OK);
+}
 
 template <typename F>
 void TfmMain::Guarded(F f) {
@@ -177,7 +180,7 @@ void TfmMain::RememberFolder() noexcept {
 }
 
 void TfmMain::FillTravelTypeGrid() {
-  iex::FillTravelTypeGrid(gTravelType, *dmMain, TravelTypeMap);
+  iex::FillTravelTypeGrid(gTravelType, [this](TStringGrid& grid) { database_->ReadTravelTypes(grid); }, TravelTypeMap);
   view_.GridChanged();
 }
 
@@ -190,23 +193,23 @@ void TfmMain::cbMapByChange() {
 }
 
 TMessage TfmMain::ConnectFailureMessage() const {
-  if (!dmMain) return {TMsgKind::Error, "Unable to connect to database.", TMsgButtons::OK, std::string(), false};
-  return ConnectFailure(*dmMain);
+  if (!database_) return {TMsgKind::Error, "Unable to connect to database.", TMsgButtons::OK, std::string(), false};
+  return database_->ConnectFailure();
 }
 
 bool TfmMain::ConnectFromPage() {
   const std::string alias = view_.Text(TElement::cbAlias);
   std::string unread;
   TSavedSettings saved = store_.Load(&unread);
-  dmMain->AllowLegacyLogin = LegacyLoginAllowed(saved, alias);
+  bool legacyLogin = LegacyLoginAllowed(saved, alias);
   auto connect = [&] {
-    return dmMain->ConnectToDB(view_.Text(TElement::edPath), view_.Text(TElement::edUserName),
-                               view_.Text(TElement::edPassword));
+    return database_->Connect(view_.Text(TElement::edPath), view_.Text(TElement::edUserName),
+                              view_.Text(TElement::edPassword), legacyLogin);
   };
   bool connected = connect();
   // A server that takes only the legacy login (Firebird 2.5) is reached
   // with it only when the clerk allows it for this alias, warned of the cost.
-  if (!connected && dmMain->LastConnectRefusedLogin && !alias.empty() &&
+  if (!connected && database_->RefusedLogin() && !alias.empty() &&
       view_.ShowMessage({TMsgKind::Warning,
                          "The server of alias " + alias + " refused the login: it may take only the legacy login of "
                          "older Firebird servers.\nAllow the legacy login for this alias? The password's hash then "
@@ -214,10 +217,10 @@ bool TfmMain::ConnectFromPage() {
                          TMsgButtons::YesNo, std::string(), true}) == TMsgResult::Yes) {
     AllowLegacyLogin(saved, alias);
     if (unread.empty()) store_.Save(saved);  // settings that could not all be read are not written back
-    dmMain->AllowLegacyLogin = true;
+    legacyLogin = true;
     connected = connect();
   }
-  if (connected && dmMain->AllowLegacyLogin)
+  if (connected && legacyLogin)
     view_.SetText(TElement::lStatus, "Legacy login allowed for " + alias + ": a false server could collect the password's hash.");
   if (connected && OnConnected) OnConnected();
   return connected;
@@ -333,7 +336,7 @@ void TfmMain::ExportFinished(bool done, std::exception_ptr error) {
 void TfmMain::RunExport(const ExportSettings& settings, std::function<void(bool, std::exception_ptr)> finished) {
   if (!run_) {
     if (MakeSource) source_ = MakeSource();
-    else source_ = std::make_unique<db::TDbExportSource>(*dmMain);
+    else source_ = database_->MakeExportSource();
     run_ = std::make_unique<TExportRun>(*source_, static_cast<TExportView&>(*this), env_);
     run_->StopReason = [this] {
       if (signalled_) return std::string("the window was told to end");
@@ -418,14 +421,14 @@ bool TfmMain::ChooseFolder(const std::string& start, std::string& chosen) {
 void TfmMain::cbBranchDropDown() {
   Guarded([&] {
     if (cbBranch.Items.size() > 1) return;
-    if (!dmMain->ZAMDatabase.Connected() && !ConnectFromPage()) {
+    if (!database_->Connected() && !ConnectFromPage()) {
       view_.ShowMessage(ConnectFailureMessage());
       return;
     }
     BranchCache.Lines().clear();
-    dmMain->GetBranchNames(BranchCache.Lines());
+    database_->ReadBranchNames(BranchCache.Lines());
     cbBranch.SetBranchBuffer(&BranchCache);
-    dmMain->ZAMDatabase.SetConnected(false);
+    database_->Close();
   });
 }
 
@@ -449,7 +452,7 @@ bool TfmMain::FormCloseQuery() {
     }
     return false;
   }
-  if (dmMain) dmMain->Disconnect();
+  if (database_) database_->Disconnect();
   return true;
 }
 

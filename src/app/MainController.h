@@ -7,12 +7,12 @@
 #include <string>
 
 #include "aliases/AliasList.h"
+#include "app/AgencyDatabase.h"
 #include "app/MainView.h"
 #include "app/SavedSettings.h"
 #include "controls/BranchComboBox.h"
 #include "controls/DateEdit.h"
 #include "controls/NumEdit.h"
-#include "db/DataModule.h"
 #include "export/ExportRequest.h"
 #include "export/ExportRun.h"
 #include "util/StringGrid.h"
@@ -50,15 +50,15 @@ class TfmMain : private TExportView {
   TStringGrid gTravelType;
   std::string TravelTypeMap;
   std::unique_ptr<TAliasList> AList;
-  db::TdmMain* dmMain = nullptr;  // exists from after FormCreate on
-  // Where a run's rows come from: the database, unless a test or a
+  // Where a run's rows come from: the database's, unless a test or a
   // picture of the window gives rows of its own.
   std::function<std::unique_ptr<TExportSource>()> MakeSource;
 
   // Events. Each runs under the general error handler: an error's text is
   // shown and the window stays as it was.
   void FormCreate();
-  void AttachDataModule(db::TdmMain& dm) { dmMain = &dm; }
+  // The database exists from after FormCreate on.
+  void AttachDatabase(TAgencyDatabase& database) { database_ = &database; }
   void FormShow();
   void cbAliasDropDown();
   void cbAliasChange();
@@ -121,6 +121,7 @@ class TfmMain : private TExportView {
 
 
   TMainView& view_;
+  TAgencyDatabase* database_ = nullptr;
   const Env& env_;
   TSettingsStore& store_;
   std::string version_;

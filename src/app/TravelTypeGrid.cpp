@@ -28,10 +28,10 @@ void SetDefaultTravelTypeLetters(TStringGrid& grid) {
   }
 }
 
-void FillTravelTypeGrid(TStringGrid& grid, db::TdmMain& dm, std::string& travelTypeMap) {
+void FillTravelTypeGrid(TStringGrid& grid, const std::function<void(TStringGrid&)>& readTypes, std::string& travelTypeMap) {
   grid.SetCell(0, 0, "MOVRA Travel Type");
   grid.SetCell(1, 0, "Revenue Type");
-  dm.PrepareTravelTypes(grid);
+  readTypes(grid);
   if (!travelTypeMap.empty())
     ApplyTravelTypeMap(grid, travelTypeMap);
   else

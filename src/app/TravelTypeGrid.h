@@ -1,7 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
 
-#include "db/DataModule.h"
 #include "export/ExportSettings.h"
 #include "util/StringGrid.h"
 
@@ -9,9 +9,10 @@ namespace iex {
 
 constexpr int kTravelTypeRows = 50;  // rows shown and saved
 
-// Fills the travel-type grid from the database, then the letters from the
-// saved map (consumed) or, without one, from each row's category.
-void FillTravelTypeGrid(TStringGrid& grid, db::TdmMain& dm, std::string& travelTypeMap);
+// Fills the travel-type grid with the rows `readTypes` puts in it (the
+// database's), then the letters from the saved map (consumed) or, without
+// one, from each row's category.
+void FillTravelTypeGrid(TStringGrid& grid, const std::function<void(TStringGrid&)>& readTypes, std::string& travelTypeMap);
 // Applies a saved map to rows 1 onward; a last item without ";" counts too.
 void ApplyTravelTypeMap(TStringGrid& grid, std::string& travelTypeMap);
 void SetDefaultTravelTypeLetters(TStringGrid& grid);

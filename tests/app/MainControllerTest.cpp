@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AgencyDb.h"
+#include "FakeAgencyDatabase.h"
 #include "FakeEnv.h"
 #include "FakeMainView.h"
 #include "TempPaths.h"
@@ -14,47 +14,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The window's logic over a database on paper: no server, no engine.
 class MainControllerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new test::TempDir;
-    if (!db::ClientLibraryAvailable()) return;
-    tools::AgencyOptions o;
-    o.invoices = 15;
-    db_ = test::MakeAgencyDb(*dir_, "agency.fdb", o);
-  }
-  static void TearDownTestSuite() { delete dir_; }
-
   void SetUp() override {
-    IEX_SKIP_WITHOUT_DATABASE();
     env_.paths = test::TempPaths(home_);
     env_.root = home_.Path() + "/";
     env_.programFolder = home_.File("bin") + "/";
     fs::create_directories(home_.File("tovrane/db"));
     TAliasRegistry reg(TAliasDBType::adtIB, env_.paths);
-    reg.AddAlias("DEMO", test::DbName(db_));
-    reg.AddAlias("MISSING", test::DbName(home_.File("nothing.fdb")));
-    reg.AddAlias("ONLY", test::DbName(db_));
+    reg.AddAlias("DEMO", Agency());
+    reg.AddAlias("MISSING", home_.File("nothing.fdb"));
+    reg.AddAlias("ONLY", Agency());
+    reg.AddAlias("REMOTE", kRemote);
     reg.GlobalAliases = true;
     reg.AddAlias("demo", home_.File("global.fdb"));
+    db_.passwords = {{Agency(), kPassword}, {kRemote, kPassword}};
+    db_.branches = {{"Head Office", 1}, {"North", 2}, {"South", 3}, {"East", 4}, {"West", 5}, {"Airport", 7}};
+    db_.travelTypes = {{"1. Air Domestic", 1}, {"2. Air International", 1}, {"3. Hotel", 2}};
     order_ = InitDateOrder(env_.settings);
     fm_ = std::make_unique<TfmMain>(view_, env_, env_.settings, order_, store_, "1.0.2.15");
     fm_->FormCreate();
-    fm_->AttachDataModule(dm_);
+    fm_->AttachDatabase(db_);
     fm_->FormShow();
   }
+  std::string Agency() const { return home_.File("agency.fdb"); }
   // Chooses an alias and fills the first page; filters as given.
-  void FirstPage(const std::string& alias = "only", const std::string& password = test::DbPassword()) {
+  void FirstPage(const std::string& alias = "ONLY", const std::string& password = kPassword) {
     fm_->cbAliasDropDown();
-    view_.Choose(alias == "only" ? "ONLY" : alias);
+    view_.Choose(alias);
     fm_->cbAliasChange();
     view_.texts[TElement::edPassword] = password;
   }
-  // What the MISSING alias's connection says, as the engine or the server tells it.
   std::string MissingFileMessage() const {
-    const std::string file = home_.File("nothing.fdb");
-    return "Unable to connect to database.\nThe database file was not found " +
-           (test::Embedded() ? "(" + file : "on host " + test::ServerHost() + " (" + test::ServerSideName(file)) + ").";
+    return "Unable to connect to database.\nThe database file was not found (" + home_.File("nothing.fdb") + ").";
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> m;
@@ -62,25 +55,23 @@ class MainControllerTest : public ::testing::Test {
     return m;
   }
 
-  static test::TempDir* dir_;
-  static std::string db_;
+  static constexpr const char* kPassword = "secret";
+  static constexpr const char* kRemote = "agencyserver:/srv/db/agency.fdb";
   test::TempDir home_;
   test::FakeEnv env_;
   test::FakeMainView view_;
   DateOrder order_;
   TRegistrySettingsStore store_{test::TempPaths(home_)};
-  db::TdmMain dm_;
+  test::FakeAgencyDatabase db_;
   std::unique_ptr<TfmMain> fm_;
 };
-
-test::TempDir* MainControllerTest::dir_ = nullptr;
-std::string MainControllerTest::db_;
 
 TEST_F(MainControllerTest, StartsOnTheFirstPageWithAliasesAndDefaults) {
   EXPECT_EQ(view_.texts[TElement::gbVersion], "Version 1.00.02.015");
   EXPECT_EQ(view_.texts[TElement::bExport], "Next");
   EXPECT_EQ(view_.page, TPage::tsVersion);
-  EXPECT_EQ(view_.items[TElement::cbAlias], (std::vector<std::string>{"demo (global)", "DEMO (local)", "MISSING", "ONLY"}));
+  EXPECT_EQ(view_.items[TElement::cbAlias],
+            (std::vector<std::string>{"demo (global)", "DEMO (local)", "MISSING", "ONLY", "REMOTE"}));
   EXPECT_EQ(view_.ItemIndex(TElement::cbAlias), -1);
   EXPECT_EQ(view_.texts[TElement::edPath], "");
   EXPECT_EQ(view_.texts[TElement::edUserName], "SYSDBA");
@@ -100,15 +91,20 @@ TEST_F(MainControllerTest, FirstPageChecksInTheirOrder) {
   EXPECT_EQ(view_.texts[TElement::edPath], home_.File("global.fdb"));
   view_.Choose("DEMO (local)");
   fm_->cbAliasChange();
-  EXPECT_EQ(view_.texts[TElement::edPath], test::DbName(db_));
-  EXPECT_EQ(view_.hints[TElement::edPath], test::DbName(db_) + (test::Embedded() ? "  (Local)" : "  (TCP/IP)"));
+  EXPECT_EQ(view_.texts[TElement::edPath], Agency());
+  EXPECT_EQ(view_.hints[TElement::edPath], Agency() + "  (Local)");
+  view_.Choose("REMOTE");
+  fm_->cbAliasChange();
+  EXPECT_EQ(view_.hints[TElement::edPath], std::string(kRemote) + "  (TCP/IP)");
   view_.SetItemIndex(TElement::cbAlias, -1);  // no line chosen: no path
   fm_->cbAliasChange();
   fm_->bExportClick();
   view_.Choose("MISSING");
   fm_->cbAliasChange();
   fm_->bExportClick();
-  view_.texts[TElement::edPassword] = test::DbPassword();
+  view_.texts[TElement::edPassword] = kPassword;
+  fm_->bExportClick();
+  FirstPage("ONLY", "wrong");
   fm_->bExportClick();
   FirstPage();
   fm_->edStartInvDate.Box.UserTyped("1/31/14");
@@ -122,6 +118,7 @@ TEST_F(MainControllerTest, FirstPageChecksInTheirOrder) {
   fm_->bExportClick();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Please enter Alias Name.", "Please enter Password.",
                                                   MissingFileMessage(),
+                                                  "Unable to connect to database.\nThe user name or password is not correct.",
                                                   "Invalid Invoice Date Range.",
                                                   "Invalid Invoice Number Range.", "Invalid Date. Please enter again."}));
   EXPECT_EQ(view_.page, TPage::tsVersion);
@@ -159,24 +156,56 @@ TEST_F(MainControllerTest, BranchesLoadOnceAndStayAcrossAliases) {
   FirstPage();
   fm_->cbBranch.DropDown();
   EXPECT_EQ(fm_->cbBranch.Items.size(), 7u);
-  EXPECT_FALSE(dm_.ZAMDatabase.Connected());
+  EXPECT_FALSE(db_.Connected());  // held only while the list was read
   view_.Choose("MISSING");
   fm_->cbAliasChange();
   fm_->cbBranch.DropDown();  // no reload, no connection
   EXPECT_TRUE(view_.messages.empty());
+  EXPECT_EQ(db_.connects, 1);
   EXPECT_EQ(fm_->cbBranch.Items.size(), 7u);
   fm_->cbBranch.SetCurrentBranchNo(7);
   EXPECT_EQ(fm_->cbBranch.Text(), "[7] Airport");
 }
 
 TEST_F(MainControllerTest, BranchListThatCannotConnect) {
-  view_.texts[TElement::edPassword] = test::DbPassword();  // a server asks it before it looks for the file
+  view_.texts[TElement::edPassword] = kPassword;
   view_.Choose("MISSING");
   fm_->cbAliasChange();
   fm_->cbBranch.DropDown();
   EXPECT_EQ(view_.LastMessage(), MissingFileMessage());
   ASSERT_EQ(fm_->cbBranch.Items.size(), 1u);  // the all-branches line alone
   EXPECT_EQ(fm_->cbBranch.CurrentBranchNo(), -1);
+}
+
+TEST_F(MainControllerTest, AServerOfTheLegacyLoginIsReachedOnlyWhenTheClerkAllowsIt) {
+  const std::string question =
+      "The server of alias ONLY refused the login: it may take only the legacy login of older Firebird servers.\n"
+      "Allow the legacy login for this alias? The password's hash then crosses the network in a form a false "
+      "server can collect.";
+  db_.legacyOnly = {Agency()};
+  FirstPage();
+  view_.answers = {TMsgResult::No};
+  fm_->bExportClick();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{question, "Unable to connect to database.\nThe server refused the login."}));
+  EXPECT_EQ(view_.page, TPage::tsVersion);
+  EXPECT_FALSE(LegacyLoginAllowed(store_.Load(), "ONLY"));
+
+  view_.messages.clear();
+  view_.answers = {TMsgResult::Yes, TMsgResult::Yes};  // the login, then no filter
+  fm_->bExportClick();
+  EXPECT_EQ(view_.page, TPage::tsMapping);
+  EXPECT_EQ(view_.texts[TElement::lStatus],
+            "Legacy login allowed for ONLY: a false server could collect the password's hash.");
+  EXPECT_TRUE(LegacyLoginAllowed(store_.Load(), "ONLY"));
+  EXPECT_EQ(Messages().front(), question);
+
+  // Allowed once, the alias is not asked again; another alias still would be.
+  view_.messages.clear();
+  fm_->cbBranch.DropDown();
+  EXPECT_TRUE(db_.lastLegacyLogin);
+  EXPECT_TRUE(view_.messages.empty());
+  EXPECT_EQ(fm_->cbBranch.Items.size(), 7u);
+  EXPECT_FALSE(LegacyLoginAllowed(store_.Load(), "DEMO"));
 }
 
 TEST_F(MainControllerTest, MapByPanels) {
@@ -256,7 +285,7 @@ TEST_F(MainControllerTest, SavedSettingsComeBack) {
   test::FakeMainView view;
   TfmMain fm(view, env_, env_.settings, order_, store_, "");
   fm.FormCreate();
-  fm.AttachDataModule(dm_);
+  fm.AttachDatabase(db_);
   fm.FormShow();
   EXPECT_EQ(view.Text(TElement::cbAlias), "MISSING");
   EXPECT_EQ(view.ItemIndex(TElement::cbMapBy), 1);

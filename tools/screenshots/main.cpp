@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/DataModuleDatabase.h"
 #include "app/Version.h"
 #include "Generator.h"
 #include "aliases/AliasRegistry.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   window.MessageBoxHook = [](iex::TMsgKind, const std::string&, iex::TMsgButtons b) {
     return b == iex::TMsgButtons::OK ? iex::TMsgResult::OK : iex::TMsgResult::Yes;
   };
-  iex::db::TdmMain dm;
+  iex::TDataModuleDatabase dm;
   window.Start(dm);
   window.activateWindow();
   QTest::qWait(200);

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/DataModuleDatabase.h"
 #include "app/Version.h"
 #include "app/GuiMain.h"
 #include "app/qt/GuiMain.h"
@@ -16,12 +17,12 @@ int RunQtWindow(int argc, char** argv, const std::function<void(qt::MainWindow&)
   // Start-up routines before any window exists.
   const TDateFormats formats = StartDateFormats(env.Regional());
   TRegistrySettingsStore store(env.Paths());
-  db::TdmMain dm;
+  TDataModuleDatabase database;
   int status = 0;
   {
     qt::MainWindow window(env, formats.regional, formats.order, store, IEX_VERSION);
-    qt::TOrderlyEnd end(window, dm);
-    window.Start(dm);
+    qt::TOrderlyEnd end(window, database);
+    window.Start(database);
     if (shown) shown(window);
     status = app.exec();
     end.Finish();

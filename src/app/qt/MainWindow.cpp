@@ -561,8 +561,8 @@ bool MainWindow::AbandonRun(int ms) {
   return leftRun_.Settle(worker_, ended);
 }
 
-void MainWindow::Start(db::TdmMain& dm) {
-  fm_->AttachDataModule(dm);
+void MainWindow::Start(TAgencyDatabase& database) {
+  fm_->AttachDatabase(database);
   FitToPage();
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   // The focus frame shows from the start, not only after the first Tab.

@@ -60,7 +60,7 @@ class MainWindow : public QWidget, public TMainView {
   void CallOnUiThread(const std::function<void()>& f) override;
   void LockInputs(bool locked) override;
 
-  void Start(db::TdmMain& dm);  // after the data module exists: shows the window
+  void Start(TAgencyDatabase& database);  // after the database exists: shows the window
   // Without an event loop (the display is gone, the process exits): stops a
   // run and waits for its thread at most `ms` milliseconds, dropping its
   // connection for the last second. False when it still runs: then nothing

@@ -27,7 +27,7 @@ namespace iex::qt {
 namespace {
 
 MainWindow* gWindow = nullptr;
-db::TdmMain* gDm = nullptr;
+TAgencyDatabase* gDatabase = nullptr;
 std::atomic<bool> gEnded{false};
 int gPipe[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -55,9 +55,9 @@ extern "C" void NoteSignal(int) {
 
 }  // namespace
 
-TOrderlyEnd::TOrderlyEnd(MainWindow& window, db::TdmMain& dm) {
+TOrderlyEnd::TOrderlyEnd(MainWindow& window, TAgencyDatabase& database) {
   gWindow = &window;
-  gDm = &dm;
+  gDatabase = &database;
   if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [] {
@@ -92,7 +92,7 @@ TOrderlyEnd::~TOrderlyEnd() {
 
 void TOrderlyEnd::Finish() {
   if (gEnded.exchange(true)) return;
-  if (gDm) gDm->Disconnect();
+  if (gDatabase) gDatabase->Disconnect();
   db::ShutdownClientLibrary();
 }
 
@@ -100,7 +100,7 @@ void TOrderlyEnd::EndNow(int status) {
   // A run that would not end is left inside the connection and the engine:
   // neither is closed beneath it, the process just ends.
   if (!gEnded.exchange(true) && (!gWindow || gWindow->AbandonRun(5000))) {
-    if (gDm) gDm->Disconnect();
+    if (gDatabase) gDatabase->Disconnect();
     db::ShutdownClientLibrary();
   }
   std::fflush(stdout);

@@ -17,7 +17,7 @@ namespace iex::qt {
 // file, which every other user of the embedded engine then waits on.
 class TOrderlyEnd : public QObject {
  public:
-  TOrderlyEnd(MainWindow& window, db::TdmMain& dm);
+  TOrderlyEnd(MainWindow& window, TAgencyDatabase& database);
   ~TOrderlyEnd() override;
 
   // After the event loop has returned: the orderly end of a normal close.

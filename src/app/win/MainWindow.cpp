@@ -102,8 +102,8 @@ void TMainWindow::Pump() {
   }
 }
 
-void TMainWindow::Start(db::TdmMain& dm) {
-  fm_->AttachDataModule(dm);
+void TMainWindow::Start(TAgencyDatabase& database) {
+  fm_->AttachDatabase(database);
   // Centred on the screen's work area that holds the mouse.
   RECT frame{};
   GetWindowRect(main_, &frame);

@@ -53,7 +53,7 @@ class TMainWindow : public TMainView {
   // Every message waiting, as ProcessMessages does; for tests and waits.
   void Pump();
 
-  void Start(db::TdmMain& dm);  // after the data module exists: shows the window
+  void Start(TAgencyDatabase& database);  // after the database exists: shows the window
   // Without a message loop (the session ends): stops a run and waits for its
   // thread at most `ms` milliseconds, dropping its connection for the last
   // second. False when it still runs: then nothing it may be inside (the

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "app/DataModuleDatabase.h"
 #include "app/Version.h"
 #include "app/GuiMain.h"
 #include "app/RegistrySettingsStore.h"
@@ -37,12 +38,12 @@ int RunWindow(int, char**) {
   Env& env = DefaultEnv();
   const TDateFormats formats = StartDateFormats(env.Regional());
   TRegistrySettingsStore store(env.Paths());
-  db::TdmMain dm;
+  TDataModuleDatabase database;
   gEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   {
     win::TMainWindow window(env, formats.regional, formats.order, store, IEX_VERSION);
     window.OnClosed = [] { PostQuitMessage(0); };
-    window.Start(dm);
+    window.Start(database);
     gWindow = window.Handle();
     SetConsoleCtrlHandler(EndFromConsole, TRUE);
     MSG msg;
@@ -52,7 +53,7 @@ int RunWindow(int, char**) {
     // engine: neither is closed beneath it, the process just ends.
     if (!window.AbandonRun(5000)) TerminateProcess(GetCurrentProcess(), 1);
   }
-  dm.Disconnect();
+  database.Disconnect();
   db::ShutdownClientLibrary();
   if (gEnded) SetEvent(gEnded);
   return 0;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/DataModuleDatabase.h"
 #include "AgencyDb.h"
 #include "FakeEnv.h"
 #include "StoppableSource.h"
@@ -56,7 +57,7 @@ TEST(MainWindow, FromTheAliasToExportDone) {
     messages.push_back(text);
     return buttons == TMsgButtons::OK ? TMsgResult::OK : TMsgResult::Yes;
   };
-  db::TdmMain dm;
+  TDataModuleDatabase dm;
   window.Start(dm);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(window.windowTitle(), QString("Invoice Export Utility"));
@@ -121,7 +122,7 @@ TEST(MainWindow, AbandoningARunDropsItsConnectionAndNeverClosesBeneathIt) {
       chosen = folder;
       return true;
     };
-    db::TdmMain dm;
+    TDataModuleDatabase dm;
     window.Start(dm);
     window.SetText(TElement::edPath, db);
     window.SetText(TElement::edPassword, "x");
@@ -153,7 +154,7 @@ TEST(MainWindow, DateFieldCalendarByKeyboard) {
   TRegistrySettingsStore store(env.paths);
   qt::MainWindow window(env, env.settings, order, store, "");
   window.MessageBoxHook = [](TMsgKind, const std::string&, TMsgButtons) { return TMsgResult::OK; };
-  db::TdmMain dm;
+  TDataModuleDatabase dm;
   window.Start(dm);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto* field = window.findChild<qt::DateEditWidget*>("edStartInvDate");
@@ -186,7 +187,7 @@ TEST(MainWindow, AnOpenCellEditIsExportedAsItIsSaved) {
   window.MessageBoxHook = [&](TMsgKind, const std::string&, TMsgButtons buttons) {
     return buttons == TMsgButtons::OK ? TMsgResult::OK : TMsgResult::Yes;
   };
-  db::TdmMain dm;
+  TDataModuleDatabase dm;
   window.Start(dm);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QTest::keyClick(window.Widget(TElement::cbAlias), Qt::Key_Down);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/DataModuleDatabase.h"
 #include "AgencyDb.h"
 #include "FakeEnv.h"
 #include "TempPaths.h"
@@ -94,7 +95,7 @@ class WindowRunTest : public ::testing::Test {
   test::FakeEnv env_;
   DateOrder order_ = InitDateOrder(env_.settings);
   std::unique_ptr<TRegistrySettingsStore> store_;
-  db::TdmMain dm_;
+  TDataModuleDatabase dm_;
   std::unique_ptr<qt::MainWindow> window_;
   std::vector<std::string> messages_;
   TMsgResult answer_ = TMsgResult::Yes;

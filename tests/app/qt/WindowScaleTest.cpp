@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/DataModuleDatabase.h"
 #include "AgencyDb.h"
 #include "FakeEnv.h"
 #include "TempPaths.h"
@@ -76,7 +77,7 @@ class WindowScaleTest : public ::testing::Test {
   test::FakeEnv env_;
   DateOrder order_ = InitDateOrder(env_.settings);
   std::unique_ptr<TRegistrySettingsStore> store_;
-  db::TdmMain dm_;
+  TDataModuleDatabase dm_;
   std::unique_ptr<qt::MainWindow> window_;
 };
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <filesystem>
 
+#include "app/DataModuleDatabase.h"
 #include "FakeEnv.h"
 #include "MemoryExportSource.h"
 #include "StoppableSource.h"
@@ -94,7 +95,7 @@ class WinMainWindow : public ::testing::Test {
   test::FakeEnv env_;
   DateOrder order_ = InitDateOrder(env_.settings);
   std::unique_ptr<TRegistrySettingsStore> store_;
-  db::TdmMain dm_;
+  TDataModuleDatabase dm_;
   std::unique_ptr<TMainWindow> window_;
   std::vector<TMessage> messages_;
   bool closed_ = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/DataModuleDatabase.h"
 #include "AgencyDb.h"
 #include "FakeEnv.h"
 #include "TempPaths.h"
@@ -59,7 +60,7 @@ class WinWindowServerRun : public ::testing::Test {
   DateOrder order_ = InitDateOrder(env_.settings);
   std::string db_;
   std::unique_ptr<TRegistrySettingsStore> store_;
-  db::TdmMain dm_;
+  TDataModuleDatabase dm_;
   std::unique_ptr<win::TMainWindow> window_;
   std::vector<std::string> said_;
 };

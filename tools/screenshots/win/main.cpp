@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/DataModuleDatabase.h"
 #include "app/Version.h"
 #include "MemoryExportSource.h"
 #include "app/RegistrySettingsStore.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   iex::Env& env = iex::DefaultEnv();
   const iex::TDateFormats formats = iex::StartDateFormats(env.Regional());
   iex::TRegistrySettingsStore store(env.Paths());
-  iex::db::TdmMain dm;
+  iex::TDataModuleDatabase dm;
   iex::win::TMainWindow window(env, formats.regional, formats.order, store, IEX_VERSION);
   window.Start(dm);
   using iex::TElement;
