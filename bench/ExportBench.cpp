@@ -113,8 +113,9 @@ int main(int argc, char** argv) {
       iex::db::TDbExportSource source(dm, mode == "stated" ? iex::db::TRowSourceFactory(iex::db::MakeStatedQueryRows)
                                                            : iex::db::TRowSourceFactory());
       iex::TExportRun run(source, view, iex::DefaultEnv());
-      run.FixedOutputDir = argv[4];
-      run.RunExport(s, [] {});
+      iex::TRunOptions options;
+      options.fixedOutputDir = argv[4];
+      run.RunExport(s, options, [] {});
     } else {
       Floor(dm);
     }

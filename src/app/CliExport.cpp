@@ -238,14 +238,16 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
   TTerminalView view(err, IsTerminal(err));
   db::TDbExportSource source(dm);
   TExportRun run(source, view, env);
-  run.FixedOutputDir = o.outputDir;
-  run.KeepPreviousIn = o.keepPrevious;
-  run.WaitForFolderSeconds = o.waitMinutes * 60;
-  if (o.sinceLast) run.SinceLastFor = DatabaseIdentity(s.pathUtf8);
+  TRunOptions options;
+  options.fixedOutputDir = o.outputDir;
+  options.keepPreviousIn = o.keepPrevious;
+  options.waitForFolderSeconds = o.waitMinutes * 60;
+  if (o.sinceLast) options.sinceLastFor = DatabaseIdentity(s.pathUtf8);
   // The summary goes along only when it tells of the pair kept: a night
   // that failed or sent nothing wrote one about itself.
   if (!o.summaryJson.empty() && SummaryOfFilesWritten(env.Files(), o.summaryJson))
-    run.KeepAlso = {o.summaryJson};
+    options.keepAlso = {o.summaryJson};
+  options.stopReason = &TStopSignals::Reason;
   auto save = [&] {
     env.FilesInPlace();  // before the stop signals' handlers go: no moment is left for a late signal to kill
     report.filesWritten = true;
@@ -261,22 +263,22 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
                      " are complete; only the settings were not saved.");
     }
   };
-  run.StopReason = &TStopSignals::Reason;
+  const TRunResult& result = run.Result();
   try {
-    run.RunExport(SettingsForRun(s.request, grid), save);
+    run.RunExport(SettingsForRun(s.request, grid), options, save);
   } catch (...) {
     view.Finish();
-    report.summary = run.Summary;
-    report.keptPrevious = run.KeptIn;  // kept copies stay when the commit failed
+    report.summary = result.summary;
+    report.keptPrevious = result.keptIn;  // kept copies stay when the commit failed
     if (!report.summary.recovery.empty()) Say(err, "Note: " + report.summary.recovery);
     throw;
   }
   view.Finish();
-  report.summary = run.Summary;
-  report.keptPrevious = run.KeptIn;
-  report.nothingNew = run.NothingNew;
-  report.newLeft = run.NewLeft;
-  if (run.NewDatabase)
+  report.summary = result.summary;
+  report.keptPrevious = result.keptIn;
+  report.nothingNew = result.nothingNew;
+  report.newLeft = result.newLeft;
+  if (result.newDatabase)
     Say(err, "Note: the record of invoices sent into this folder names other databases, never " + s.pathUtf8 +
                  ": all its invoices of the selection were sent.");
   if (!report.summary.recovery.empty()) Say(err, "Note: " + report.summary.recovery);

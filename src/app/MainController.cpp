@@ -162,7 +162,8 @@ void TfmMain::SaveSettings() {
   s.travelTypeMap = TravelTypeMap;
   s.itinMap = view_.ItemIndex(TElement::cbItinMap);
   // A folder the clerk chose is where the chooser opens next time.
-  if (run_ && run_->OutputDir != env_.FileSystemRoot() + TExportRun::kDefaultOutputDir) rememberedFolder_ = run_->OutputDir;
+  if (run_ && run_->Result().outputDir != env_.FileSystemRoot() + TExportRun::kDefaultOutputDir)
+    rememberedFolder_ = run_->Result().outputDir;
   s.outputDir = Utf8ToAnsi(rememberedFolder_);
   store_.Save(s);
 }
@@ -296,9 +297,10 @@ void TfmMain::ExportPage() {
 
 void TfmMain::ExportFinished(bool done, std::exception_ptr error) {
   // A folder the clerk chose is where the chooser opens next time, whatever the run's end.
-  if (run_ && !run_->OutputDir.empty() && run_->OutputDir != env_.FileSystemRoot() + TExportRun::kDefaultOutputDir &&
-      run_->OutputDir != rememberedFolder_) {
-    rememberedFolder_ = run_->OutputDir;
+  const std::string& outputDir = run_->Result().outputDir;
+  if (!outputDir.empty() && outputDir != env_.FileSystemRoot() + TExportRun::kDefaultOutputDir &&
+      outputDir != rememberedFolder_) {
+    rememberedFolder_ = outputDir;
     RememberFolder();
   }
   if (error) {
@@ -318,13 +320,13 @@ void TfmMain::ExportFinished(bool done, std::exception_ptr error) {
   }
   closeWhenStopped_ = false;
   if (done) {
-    const TExportSummary& s = run_->Summary;
+    const TExportSummary& s = run_->Result().summary;
     view_.SetText(TElement::lStatus, "Export Done.");
     view_.SetText(TElement::lStatusNo, Counted(s.accountLines, "account line", "account lines") + ", " +
-                                           Counted(s.bookingLines, "booking", "bookings") + " in " + ShownPath(run_->OutputDir));
+                                           Counted(s.bookingLines, "booking", "bookings") + " in " + ShownPath(outputDir));
     view_.ShowMessageBox(s.losses.values ? TMsgKind::Warning : TMsgKind::Information,
-                         "Export Done.\n" + ShownPath(JoinPath(run_->OutputDir, "IMPACCT.DAT")) + ": " +
-                             std::to_string(s.accountLines) + " lines\n" + ShownPath(JoinPath(run_->OutputDir, "IMPINV.DAT")) + ": " +
+                         "Export Done.\n" + ShownPath(JoinPath(outputDir, "IMPACCT.DAT")) + ": " +
+                             std::to_string(s.accountLines) + " lines\n" + ShownPath(JoinPath(outputDir, "IMPINV.DAT")) + ": " +
                              std::to_string(s.bookingLines + s.segmentLines + s.udidLines + s.paymentRefLines) + " lines" +
                              (s.losses.values ? "\n\n" + ReplacedCharactersText(s.losses) : std::string()) +
                              (s.recovery.empty() ? std::string() : "\n\n" + s.recovery),
@@ -338,13 +340,14 @@ void TfmMain::RunExport(const ExportSettings& settings, std::function<void(bool,
     if (MakeSource) source_ = MakeSource();
     else source_ = database_->MakeExportSource();
     run_ = std::make_unique<TExportRun>(*source_, static_cast<TExportView&>(*this), env_);
-    run_->StopReason = [this] {
-      if (signalled_) return std::string("the window was told to end");
-      return stopAsked_ ? std::string("stopped by the user") : std::string();
-    };
-    run_->CountInvoices = true;  // the window's progress bar has a total
   }
-  run_->ChooserStart =
+  TRunOptions options;
+  options.stopReason = [this] {
+    if (signalled_) return std::string("the window was told to end");
+    return stopAsked_ ? std::string("stopped by the user") : std::string();
+  };
+  options.countInvoices = true;  // the window's progress bar has a total
+  options.chooserStart =
       !rememberedFolder_.empty() && OutputFolderProblem(env_.Files(), rememberedFolder_).empty() ? rememberedFolder_ : "";
   running_ = true;
   stopAsked_ = false;
@@ -358,8 +361,8 @@ void TfmMain::RunExport(const ExportSettings& settings, std::function<void(bool,
   view_.LockInputs(true);
   auto done = std::make_shared<bool>(false);
   view_.RunInBackground(
-      [this, settings, done] {
-        *done = run_->RunExport(settings, [this] { view_.CallOnUiThread([this] { SaveSettings(); }); });
+      [this, settings, options, done] {
+        *done = run_->RunExport(settings, options, [this] { view_.CallOnUiThread([this] { SaveSettings(); }); });
       },
       [this, done, finished](std::exception_ptr error) {
         running_ = false;

@@ -97,7 +97,6 @@ class TfmMain : private TExportView {
   // user-interface thread whether it completed (false: folder choice
   // cancelled), or raises what ended it.
   void RunExport(const ExportSettings& settings, std::function<void(bool done, std::exception_ptr error)> finished);
-  TExportRun& ExportRun() { return *run_; }
   void HandleError(const std::exception& e);
 
  private:

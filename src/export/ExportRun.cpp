@@ -22,22 +22,24 @@ struct TWipedOnExit {
 }  // namespace
 
 bool TExportRun::CheckOutputDir() {
-  if (FixedOutputDir) {
-    OutputDir = *FixedOutputDir;
-    const std::string problem = OutputFolderProblem(env_.Files(), OutputDir);
+  if (options_.fixedOutputDir) {
+    result_.outputDir = *options_.fixedOutputDir;
+    const std::string problem = OutputFolderProblem(env_.Files(), result_.outputDir);
     if (!problem.empty()) throw EMvError(problem);
     return true;
   }
-  OutputDir = env_.FileSystemRoot() + kDefaultOutputDir;
-  if (OutputFolderProblem(env_.Files(), OutputDir).empty()) return true;
+  result_.outputDir = env_.FileSystemRoot() + kDefaultOutputDir;
+  if (OutputFolderProblem(env_.Files(), result_.outputDir).empty()) return true;
   std::string chosen;
-  if (!view_.ChooseFolder(ChooserStart.empty() ? env_.ProgramFolder() : ChooserStart, chosen)) return false;
-  OutputDir = chosen;
+  if (!view_.ChooseFolder(options_.chooserStart.empty() ? env_.ProgramFolder() : options_.chooserStart, chosen)) return false;
+  result_.outputDir = chosen;
   return true;
 }
 
-bool TExportRun::RunExport(const ExportSettings& settings, const std::function<void()>& SaveSettings) {
-  Summary = TExportSummary{};
+bool TExportRun::RunExport(const ExportSettings& settings, const TRunOptions& options,
+                           const std::function<void()>& saveSettings) {
+  options_ = options;
+  result_ = TRunResult{};
   const TSchemaVersion schema = source_.SchemaVersion();
   if (!CheckOutputDir()) return false;
   bool isCCEncrypt = false;
@@ -47,11 +49,11 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
   const RegionalSettings regional = env_.Regional();
   TOutputTransaction output = OpenOutput();
   TExportContext ctx{source_, settings, view_, {regional.decimalSeparator, regional.dateSeparator}, schema.newDestTable,
-                     isCCEncrypt, std::nullopt, output, StopReason};
+                     isCCEncrypt, std::nullopt, output, options_.stopReason};
   if (isCCEncrypt) ctx.cards.emplace(cipherKey);
   ctx.summary.recovery = output.RecoveryNote();
   try {
-    if (CountInvoices) {
+    if (options_.countInvoices) {
       ctx.Show(TExportPhase::Counting);
       ctx.invoicesToWrite = source_.CountInvoices(ctx.Filter());
     }
@@ -59,7 +61,7 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
     TSentInvoices sent = ReadSent(output);
     if (!ChooseNewInvoices(ctx, sent)) {
       source_.RollbackExport();  // read only: nothing to keep
-      Summary = ctx.summary;
+      result_.summary = ctx.summary;
       ctx.Show(TExportPhase::Done, TProgressUnit::Invoices, 0, 0);
       return true;
     }
@@ -67,18 +69,17 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
     WriteBothFiles(ctx);
     // A stop that came after the last row but before the files go in still stops.
     ctx.CheckStop();
-    if (!SinceLastFor.empty()) RecordSent(output, sent);
-    KeptIn.clear();
-    if (!KeepPreviousIn.empty()) {
+    if (!options_.sinceLastFor.empty()) RecordSent(output, sent);
+    if (!options_.keepPreviousIn.empty()) {
       std::vector<std::string> files{output.FinalPath("IMPACCT.DAT"), output.FinalPath("IMPINV.DAT")};
-      files.insert(files.end(), KeepAlso.begin(), KeepAlso.end());
-      KeptIn = KeepPreviousFiles(env_.Files(), files, KeepPreviousIn, KeptFolderStamp(env_.Now()));
+      files.insert(files.end(), options_.keepAlso.begin(), options_.keepAlso.end());
+      result_.keptIn = KeepPreviousFiles(env_.Files(), files, options_.keepPreviousIn, KeptFolderStamp(env_.Now()));
     }
   } catch (...) {
     Abandon(ctx);
   }
   ctx.Show(TExportPhase::Committing, TProgressUnit::Invoices, ctx.summary.invoices, ctx.summary.invoices);
-  Summary = ctx.summary;
+  result_.summary = ctx.summary;
   try {
     output.Commit();
   } catch (...) {
@@ -87,7 +88,7 @@ bool TExportRun::RunExport(const ExportSettings& settings, const std::function<v
     throw;
   }
   ctx.Show(TExportPhase::Done, TProgressUnit::Invoices, ctx.summary.invoices, ctx.summary.invoices);
-  SaveSettings();
+  saveSettings();
   return true;
 }
 
@@ -99,22 +100,21 @@ TSentInvoices TExportRun::ReadSent(TOutputTransaction& output) {
 }
 
 bool TExportRun::ChooseNewInvoices(TExportContext& ctx, TSentInvoices& sent) {
-  NothingNew = NewLeft = NewDatabase = false;
-  if (SinceLastFor.empty()) return true;
-  TNewInvoices fresh(sent.Keys(SinceLastFor), kMaxKeyPieces);
+  if (options_.sinceLastFor.empty()) return true;
+  TNewInvoices fresh(sent.Keys(options_.sinceLastFor), kMaxKeyPieces);
   source_.ReadInvoiceKeys(ctx.Filter(), [&](int32_t key) {
     ctx.CheckStop();
     fresh.Take(key);
   });
   if (fresh.Count() == 0) {
-    NothingNew = true;
+    result_.nothingNew = true;
     return false;
   }
-  NewDatabase = sent.Keys(SinceLastFor).empty() && sent.HoldsAnyDatabase();
+  result_.newDatabase = sent.Keys(options_.sinceLastFor).empty() && sent.HoldsAnyDatabase();
   ctx.onlyKeys = fresh.Pieces();
   ctx.invoicesToWrite = fresh.Count();
-  NewLeft = fresh.Left();
-  sent.Add(SinceLastFor, fresh.Keys());
+  result_.newLeft = fresh.Left();
+  sent.Add(options_.sinceLastFor, fresh.Keys());
   return true;
 }
 
@@ -122,12 +122,12 @@ void TExportRun::RefuseAPairNotTaken(TOutputTransaction& output, const TSentInvo
   // The pair a run with --since-last put here, unchanged, has not been taken
   // by the accounting program: replacing it would lose its invoices, which
   // the record says were sent. Kept aside, it may go.
-  if (!sent.hasPair || !KeepPreviousIn.empty()) return;
+  if (!sent.hasPair || !options_.keepPreviousIn.empty()) return;
   TFileDigest accounts, invoices;
   TFileSystem& fs = env_.Files();
   if (DigestOf(fs, output.FinalPath("IMPACCT.DAT"), accounts) && DigestOf(fs, output.FinalPath("IMPINV.DAT"), invoices) &&
       accounts == sent.accounts && invoices == sent.invoices)
-    throw EMvError("The import files in " + ShownPath(OutputDir) +
+    throw EMvError("The import files in " + ShownPath(result_.outputDir) +
                    " are still those a run with --since-last wrote: the accounting program has not taken them yet, "
                    "and replacing them would lose their invoices. Import them first (the accounting program moves or "
                    "removes them), or export into another folder; a run of the command line may keep them aside "
@@ -144,16 +144,16 @@ void TExportRun::RecordSent(TOutputTransaction& output, TSentInvoices& sent) {
 }
 
 TOutputTransaction TExportRun::OpenOutput() {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(WaitForFolderSeconds);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(options_.waitForFolderSeconds);
   try {
     for (bool told = false;; told = true) {
       try {
-        return TOutputTransaction(env_.Files(), OutputDir);
+        return TOutputTransaction(env_.Files(), result_.outputDir);
       } catch (const EFolderHeld& e) {
         if (std::chrono::steady_clock::now() >= until) throw;
         if (!told) view_.ShowProgress({TExportPhase::WaitingForFolder, TProgressUnit::None, 0, -1, e.Holder()});
       }
-      if (const std::string reason = StopReason ? StopReason() : std::string(); !reason.empty())
+      if (const std::string reason = options_.stopReason ? options_.stopReason() : std::string(); !reason.empty())
         throw EExportStopped(reason);
       std::this_thread::sleep_for(std::chrono::seconds(1));  // the other run holds the lock for its length
     }
@@ -181,11 +181,11 @@ void TExportRun::WriteBothFiles(TExportContext& ctx) {
 }
 
 void TExportRun::Abandon(TExportContext& ctx) {
-  Summary = ctx.summary;
+  result_.summary = ctx.summary;
   if (source_.ExportActive()) source_.RollbackExport();
   // A signal may reach the client library first and end the connection:
   // the user asked for a stop, so that is what the run reports.
-  const std::string reason = StopReason ? StopReason() : std::string();
+  const std::string reason = options_.stopReason ? options_.stopReason() : std::string();
   const TExportProgress end{reason.empty() ? TExportPhase::Failed : TExportPhase::Stopped, TProgressUnit::Invoices,
                             ctx.summary.invoices, ctx.invoicesToWrite, std::string()};
   try {

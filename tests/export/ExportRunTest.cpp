@@ -45,7 +45,7 @@ class ExportRunTest : public ::testing::Test {
     return dir_.File("tovrane/db");
   }
   bool Run(const ExportSettings& s = DefaultSettings()) {
-    return run_.RunExport(s, [&] { ++saves_; });
+    return run_.RunExport(s, options_, [&] { ++saves_; });
   }
   // The text of the error that ends the run; empty when it ends without one.
   std::string RunFailure() {
@@ -80,17 +80,18 @@ class ExportRunTest : public ::testing::Test {
   test::MemoryExportSource source_;
   test::RecordingExportView view_;
   TExportRun run_{source_, view_, env_};
+  TRunOptions options_;
   int saves_ = 0;
 };
 
 TEST_F(ExportRunTest, DefaultFolderTakesBothFilesAndReplacesOldOnes) {
   const std::string out = DefaultDir();
   std::ofstream(out + "/IMPINV.DAT") << std::string(100000, 'x');
-  run_.CountInvoices = true;
+  options_.countInvoices = true;
   ASSERT_TRUE(Run());
   EXPECT_EQ(view_.chooserShown, 0);
   EXPECT_EQ(saves_, 1);
-  EXPECT_EQ(run_.OutputDir, out);
+  EXPECT_EQ(run_.Result().outputDir, out);
   EXPECT_EQ(source_.committed, 1);
   EXPECT_FALSE(source_.ExportActive());
   EXPECT_TRUE(view_.exportEnabled);
@@ -105,9 +106,9 @@ TEST_F(ExportRunTest, DefaultFolderTakesBothFilesAndReplacesOldOnes) {
   const std::string invoices = test::ReadFile(out + "/IMPINV.DAT");
   EXPECT_EQ(invoices.find("xxxxxxxx"), std::string::npos);
   EXPECT_EQ(invoices.substr(0, 3), "01\t");
-  EXPECT_EQ(run_.Summary.bookingLines, 60);
-  EXPECT_EQ(run_.Summary.accountLines, 60);
-  EXPECT_EQ(run_.Summary.invoices, 30);
+  EXPECT_EQ(run_.Result().summary.bookingLines, 60);
+  EXPECT_EQ(run_.Result().summary.accountLines, 60);
+  EXPECT_EQ(run_.Result().summary.invoices, 30);
 }
 
 TEST_F(ExportRunTest, MissingDefaultFolderAsksStartingAtTheProgramFolder) {
@@ -119,12 +120,12 @@ TEST_F(ExportRunTest, MissingDefaultFolderAsksStartingAtTheProgramFolder) {
   const std::string out = DefaultDir();
   ASSERT_TRUE(Run());
   EXPECT_EQ(view_.chooserShown, 1);
-  EXPECT_EQ(run_.OutputDir, out);
+  EXPECT_EQ(run_.Result().outputDir, out);
 }
 
 TEST_F(ExportRunTest, TheChooserOpensWhereTheLastChosenFolderWas) {
   fs::create_directories(dir_.File("last"));
-  run_.ChooserStart = dir_.File("last");
+  options_.chooserStart = dir_.File("last");
   ASSERT_TRUE(Run());
   EXPECT_EQ(view_.chooserStart, dir_.File("last"));
 }
@@ -148,7 +149,7 @@ TEST_F(ExportRunTest, ARunToldToWaitRunsOnceTheFolderIsFreeOrStopsWhileItWaits) 
   PlantPreviousPair(out);
   test::FaultFileSystem files;
   env_.files = &files;
-  run_.WaitForFolderSeconds = 600;
+  options_.waitForFolderSeconds = 600;
   auto other = std::make_unique<TOutputTransaction>(files, out);
   std::thread freeing([&] {
     files.lockTries.WaitFor(3);  // it has tried again: it waits
@@ -164,7 +165,7 @@ TEST_F(ExportRunTest, ARunToldToWaitRunsOnceTheFolderIsFreeOrStopsWhileItWaits) 
   PlantPreviousPair(out);
   other = std::make_unique<TOutputTransaction>(files, out);
   std::atomic<bool> stop{false};
-  run_.StopReason = [&] { return stop ? std::string("stopped by the user") : std::string(); };
+  options_.stopReason = [&] { return stop ? std::string("stopped by the user") : std::string(); };
   const long before = files.lockTries.Value();
   std::thread stopping([&] {
     files.lockTries.WaitFor(before + 3);
@@ -200,7 +201,7 @@ TEST_F(ExportRunTest, AFolderInTheWayOfTheInvoiceFileLeavesThePreviousAccountFil
   fs::remove(out + "/IMPINV.DAT");
   EXPECT_TRUE(Run());
   const std::string accounts = test::ReadFile(out + "/IMPACCT.DAT");
-  EXPECT_EQ(static_cast<long>(std::count(accounts.begin(), accounts.end(), '\n')), run_.Summary.accountLines);
+  EXPECT_EQ(static_cast<long>(std::count(accounts.begin(), accounts.end(), '\n')), run_.Result().summary.accountLines);
 }
 
 TEST_F(ExportRunTest, FailuresAndStopsInEitherFileLeaveThePreviousPair) {
@@ -236,7 +237,7 @@ TEST_F(ExportRunTest, FailuresAndStopsInEitherFileLeaveThePreviousPair) {
     source_.beforeRow = [&](long row) {
       if (c.rowError && row == 50) throw EMvError(c.rowError);
     };
-    run_.StopReason = [&] { return stop ? std::string("by the user") : std::string(); };
+    options_.stopReason = [&] { return stop ? std::string("by the user") : std::string(); };
     EXPECT_EQ(RunFailure(), c.message) << c.what;
     EXPECT_TRUE(PreviousPairIntact(out)) << c.what;
     EXPECT_EQ(Leftovers(out), "") << c.what;
@@ -254,7 +255,7 @@ TEST_F(ExportRunTest, AStopAfterTheLastRowStillLeavesThePreviousPair) {
   PlantPreviousPair(out);
   bool stop = false;
   source_.onCommit = [&] { stop = true; };
-  run_.StopReason = [&] { return stop ? std::string("by the user") : std::string(); };
+  options_.stopReason = [&] { return stop ? std::string("by the user") : std::string(); };
   EXPECT_EQ(RunFailure(), "The export was stopped: by the user\nThe previous import files are unchanged.");
   EXPECT_TRUE(PreviousPairIntact(out));
   EXPECT_EQ(Leftovers(out), "");
@@ -288,7 +289,7 @@ class RealSourceTest : public ExportRunTest {
 
   std::string DbRunFailure() {
     try {
-      dbRun_.RunExport(DefaultSettings(), [&] { ++saves_; });
+      dbRun_.RunExport(DefaultSettings(), options_, [&] { ++saves_; });
     } catch (const EMvError& e) {
       return e.what();
     }
@@ -301,11 +302,11 @@ TEST_F(RealSourceTest, WritesBothFilesInOneTransaction) {
   o.invoices = 20;
   MakeDb(o);
   const std::string out = DefaultDir();
-  dbRun_.CountInvoices = true;
+  options_.countInvoices = true;
   EXPECT_EQ(DbRunFailure(), "");
   EXPECT_EQ(saves_, 1);
   EXPECT_FALSE(dm_.trExport.Active());
-  EXPECT_GT(dbRun_.Summary.bookingLines, 10);
+  EXPECT_GT(dbRun_.Result().summary.bookingLines, 10);
   EXPECT_EQ(view_.last.done, view_.last.total);
   EXPECT_GT(test::ReadFile(out + "/IMPACCT.DAT").size(), 100u);
 }
@@ -347,7 +348,7 @@ TEST_F(RealSourceTest, ServerStoppedInTheMiddleOverTcp) {
     }
   };
   PlantPreviousPair(DefaultDir());
-  EXPECT_THROW(dbRun_.RunExport(DefaultSettings(), [&] { ++saves_; }), db::EDatabaseError);
+  EXPECT_THROW(dbRun_.RunExport(DefaultSettings(), options_, [&] { ++saves_; }), db::EDatabaseError);
   EXPECT_TRUE(PreviousPairIntact(DefaultDir()));
   EXPECT_EQ(Leftovers(DefaultDir()), "");
   EXPECT_EQ(saves_, 0);

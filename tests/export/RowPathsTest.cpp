@@ -61,8 +61,9 @@ std::string ExportWith(const db::TRowSourceFactory& rows, const std::string& dat
   test::RecordingExportView view;
   db::TDbExportSource source(dm, rows);
   TExportRun run(source, view, env);
-  run.FixedOutputDir = out;
-  EXPECT_TRUE(run.RunExport(settings, [] {}));
+  TRunOptions options;
+  options.fixedOutputDir = out;
+  EXPECT_TRUE(run.RunExport(settings, options, [] {}));
   return test::ReadFile(out + "/IMPACCT.DAT") + "\n--\n" + test::ReadFile(out + "/IMPINV.DAT");
 }
 
