@@ -41,8 +41,14 @@ struct TValidationError : EMvError {
 
 void Say(std::FILE* f, const std::string& cp1252Text) { std::fprintf(f, "%s\n", AnsiToUtf8(cp1252Text).c_str()); }
 
-// What the options give before the database is asked anything.
+// What the options give before the database is asked anything. The texts
+// the alias stores, the database and the messages take are made 8-bit once,
+// here, as they enter; paths stay UTF-8, as the file system and the client
+// library take them.
 struct TCliSetup {
+  std::string alias;  // "" when the database is named by its path
+  std::string user;
+  std::optional<std::string> branch;  // checked against the database, after the ranges
   std::string pathUtf8;  // the database, as the connection takes it
   std::string password;  // wiped once connected
   TExportRequest request;  // without the branch, which the database checks
@@ -51,7 +57,7 @@ struct TCliSetup {
 
 std::optional<double> DateOption(const std::string& text, const TDateFormats& formats, const Env& env, std::FILE* err) {
   const TDateOption d = ReadDateOption(text, formats, TodayDayNumber(env));
-  if (!d.valid) throw TValidationError("Invalid Date. Please enter again.\n" + Utf8ToAnsi(text) +
+  if (!d.valid) throw TValidationError("Invalid Date. Please enter again.\n" + text +
                                        " is no date from 1980 to 2079 in the regional form (" +
                                        formats.regional.shortDateFormat + "), as YYYY-MM-DD or as an = expression.");
   if (!d.warning.empty()) Say(err, "Warning: " + d.warning);
@@ -66,9 +72,7 @@ int64_t NumberOption(const std::string& text) {
   }
 }
 
-// The text arrives from the terminal (UTF-8); the messages are 8-bit.
-int32_t BranchOption(const std::string& utf8, db::TdmMain& dm) {
-  const std::string text = Utf8ToAnsi(utf8);
+int32_t BranchOption(const std::string& text, db::TdmMain& dm) {
   const std::string refused = "Could not set value to Branch number " + text + ". Access denied.";
   int32_t branch = 0;
   try {
@@ -85,12 +89,12 @@ int32_t BranchOption(const std::string& utf8, db::TdmMain& dm) {
 }
 
 // The database path in UTF-8: as given, or the alias's (ANSI, as its store keeps it).
-std::string DatabasePathUtf8(const TExportOptions& o, const TAliasResolver& resolveAlias) {
-  if (o.alias.empty()) return o.database;
+std::string DatabasePathUtf8(const TExportOptions& o, const std::string& alias, const TAliasResolver& resolveAlias) {
+  if (alias.empty()) return o.database;
   if (!resolveAlias) throw TValidationError("Aliases are not available in this build; name the database with --database.");
   std::string path;
   try {
-    path = resolveAlias(Utf8ToAnsi(o.alias));
+    path = resolveAlias(alias);
   } catch (const EMvError& e) {
     throw TValidationError(e.what());
   }
@@ -99,9 +103,9 @@ std::string DatabasePathUtf8(const TExportOptions& o, const TAliasResolver& reso
 }
 
 // The mapping page's choices: saved ones, replaced by those the options give.
-TSavedSettings MappingOptions(const TExportOptions& o, TSettingsStore* store) {
+TSavedSettings MappingOptions(const TExportOptions& o, const std::string& alias, TSettingsStore* store) {
   TSavedSettings saved = store ? store->Load() : TSavedSettings::Defaults();
-  if (!o.alias.empty()) saved.alias = Utf8ToAnsi(o.alias);  // saved with the rest by --save-settings
+  if (!alias.empty()) saved.alias = alias;  // saved with the rest by --save-settings
   if (o.categoryLetters) {
     long lost = 0;
     const std::string letters = Utf8ToAnsi(*o.categoryLetters, &lost);
@@ -122,14 +126,17 @@ TSavedSettings MappingOptions(const TExportOptions& o, TSettingsStore* store) {
   if (o.mapBy) saved.mapBy = *o.mapBy == "type" ? "Travel Type" : "Travel Category";
   if (o.itinerary) saved.itinMap = *o.itinerary == "vendor" ? 1 : 0;
   if (o.travelTypeMap) saved.travelTypeMap = Utf8ToAnsi(*o.travelTypeMap);
-  if (o.allowLegacyLogin && !o.alias.empty()) AllowLegacyLogin(saved, Utf8ToAnsi(o.alias));
+  if (o.allowLegacyLogin && !alias.empty()) AllowLegacyLogin(saved, alias);
   return saved;
 }
 
 TCliSetup ReadInputs(const TExportOptions& o, const Env& env, TSettingsStore* store, const TAliasResolver& resolveAlias,
                      std::FILE* err) {
   TCliSetup s;
-  s.pathUtf8 = DatabasePathUtf8(o, resolveAlias);
+  s.alias = Utf8ToAnsi(o.alias);
+  s.user = Utf8ToAnsi(o.user);
+  if (o.branch) s.branch = Utf8ToAnsi(*o.branch);
+  s.pathUtf8 = DatabasePathUtf8(o, s.alias, resolveAlias);
   if (const std::string problem = OutputFolderProblem(env.Files(), o.outputDir); !problem.empty())
     throw TValidationError(problem);
   if (!o.keepPrevious.empty() && env.Files().LeadsTo(o.keepPrevious) != TFileSystem::TLeadsTo::Folder)
@@ -137,15 +144,17 @@ TCliSetup ReadInputs(const TExportOptions& o, const Env& env, TSettingsStore* st
                            " does not exist. Create it (on the output folder's disk, where keeping costs no copy) "
                            "or name another.");
   std::string warning;
-  s.password = ReadPassword(o.passwordEnv, o.passwordFile, warning);
+  std::string passwordUtf8 = ReadPassword(o.passwordEnv, o.passwordFile, warning);
+  s.password = Utf8ToAnsi(passwordUtf8);
+  Wipe(passwordUtf8);
   if (!warning.empty()) Say(err, warning);
 
   const TDateFormats formats = StartDateFormats(env.Regional());
-  s.request.fromDate = DateOption(o.fromDate, formats, env, err);
-  s.request.toDate = DateOption(o.toDate, formats, env, err);
+  s.request.fromDate = DateOption(Utf8ToAnsi(o.fromDate), formats, env, err);
+  s.request.toDate = DateOption(Utf8ToAnsi(o.toDate), formats, env, err);
   s.request.fromNumber = NumberOption(o.fromNumber);
   s.request.toNumber = NumberOption(o.toNumber);
-  s.saved = MappingOptions(o, store);
+  s.saved = MappingOptions(o, s.alias, store);
   s.request.mapBy = UpperAscii(s.saved.mapBy) == "TRAVEL CATEGORY" ? TMapBy::TravelCategory : TMapBy::TravelType;
   s.request.itinerary = s.saved.itinMap == 0 ? TItinerary::ByTravelCategory : TItinerary::VendorName;
   for (std::size_t i = 0; i < 10; ++i) s.request.categoryLetters[i] = s.saved.categoryLetters[i + 1];
@@ -163,15 +172,13 @@ const char* const kEmbeddedEngineNote =
 
 // Connects and wipes the password; false with the reason said on `err`.
 bool Connect(db::TdmMain& dm, const TExportOptions& o, TCliSetup& s, std::FILE* err, std::string& failure) {
-  dm.AllowLegacyLogin = o.allowLegacyLogin || (!o.alias.empty() && LegacyLoginAllowed(s.saved, Utf8ToAnsi(o.alias)));
+  dm.AllowLegacyLogin = o.allowLegacyLogin || (!s.alias.empty() && LegacyLoginAllowed(s.saved, s.alias));
   if (dm.AllowLegacyLogin)
     Say(err, "Warning: the legacy login is allowed: a server that takes it gets the password's hash in a form a false "
              "server can collect.");
-  std::string passwordAnsi = Utf8ToAnsi(s.password);
-  const bool connected = dm.ConnectToDBUtf8(s.pathUtf8, Utf8ToAnsi(o.user), passwordAnsi);
+  const bool connected = dm.ConnectToDBUtf8(s.pathUtf8, s.user, s.password);
   const bool passwordGiven = !s.password.empty();
   Wipe(s.password);
-  Wipe(passwordAnsi);
   if (!connected) {
     failure = AsText(ConnectFailure(dm));
     return false;
@@ -183,12 +190,12 @@ bool Connect(db::TdmMain& dm, const TExportOptions& o, TCliSetup& s, std::FILE* 
 
 // The first page's checks in the wizard's order, the branch against the
 // database; then the mapping page's.
-void CheckRequest(const TExportOptions& o, TExportRequest& request, db::TdmMain& dm) {
-  if (o.branch) request.branch = 0;  // checked against the database below, after the ranges
+void CheckRequest(const TExportOptions& o, const TCliSetup& s, TExportRequest& request, db::TdmMain& dm) {
+  if (s.branch) request.branch = 0;  // checked against the database below, after the ranges
   const TRequestCheck filters = CheckFilters(request);
   if (filters.fault == TRequestFault::DateRange || filters.fault == TRequestFault::NumberRange)
     throw TValidationError(filters.message);
-  if (o.branch) request.branch = BranchOption(*o.branch, dm);
+  if (s.branch) request.branch = BranchOption(*s.branch, dm);
   if (filters.fault == TRequestFault::NoFilter && !o.all && !o.sinceLast)
     throw TValidationError(filters.message + " All Invoices generated via Corvantine would be exported: add --all to export them all.");
   if (const TRequestCheck mapping = CheckMapping(request)) throw TValidationError(mapping.message);
@@ -259,7 +266,7 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
       store->Save(s.saved);
       report.settingsSaved = true;
     } catch (const EMvError& e) {
-      throw EMvError(std::string(e.what()) + "\nThe import files IMPACCT.DAT and IMPINV.DAT in " + Utf8ToAnsi(o.outputDir) +
+      throw EMvError(std::string(e.what()) + "\nThe import files IMPACCT.DAT and IMPINV.DAT in " + ShownPath(o.outputDir) +
                      " are complete; only the settings were not saved.");
     }
   };
@@ -306,7 +313,7 @@ int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* st
     if (!TStopSignals::Reason().empty())
       return fail(1, "The export was stopped: " + TStopSignals::Reason() + "\nNothing was changed.");
     if (!connected) return fail(1, failure);
-    CheckRequest(o, setup.request, dm);
+    CheckRequest(o, setup, setup.request, dm);
     TStringGrid grid;
     std::string map = setup.saved.travelTypeMap;
     FillTravelTypeGrid(grid, [&](TStringGrid& g) { dm.PrepareTravelTypes(g); }, map);

@@ -56,10 +56,9 @@ std::string UnambiguousDate(double value) {
   return buf;
 }
 
-TDateOption ReadDateOption(const std::string& textUtf8, const TDateFormats& formats, uint16_t today) {
-  if (textUtf8.empty()) return {};
-  if (auto iso = IsoDate(textUtf8)) return *iso;
-  const std::string text = Utf8ToAnsi(textUtf8);
+TDateOption ReadDateOption(const std::string& text, const TDateFormats& formats, uint16_t today) {
+  if (text.empty()) return {};
+  if (auto iso = IsoDate(text)) return *iso;
   uint16_t n = kInvalidDay;
   try {
     n = ParseDateText(text, DateOrderHint(formats.regional.shortDateFormat), formats.order, today);

@@ -18,8 +18,8 @@ struct TDateOption {
 
 // ISO 8601 (2026-12-09) under any locale; otherwise the regional form or an
 // "=" expression, as the window's date field reads them. Dates run from
-// 1980 to 2079.
-TDateOption ReadDateOption(const std::string& textUtf8, const TDateFormats& formats, uint16_t today);
+// 1980 to 2079. The text is 8-bit, as the window's.
+TDateOption ReadDateOption(const std::string& text, const TDateFormats& formats, uint16_t today);
 
 // "2024-05-03 (3 May 2024)": a date no reader can misread.
 std::string UnambiguousDate(double value);
