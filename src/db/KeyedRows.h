@@ -7,9 +7,11 @@
 
 namespace iex::db {
 
-// Rows of one window found by key: kept in the order they came (the
-// statements give key order, and within a key the order that counts), so a
-// key's rows are one run. Cleared for each window; the memory is kept.
+// Rows of one window found by key. A statement of the table gives them in
+// key order, and within a key in the order that counts; rows that ride
+// along with another table's statement come in that table's order, and
+// Seal sorts them by key, keeping each key's rows in the order they came.
+// Cleared for each window; the memory is kept.
 template <typename Row>
 class TKeyedRows {
  public:
@@ -22,7 +24,7 @@ class TKeyedRows {
     rows_.emplace_back(key, Row{});
     return rows_.back().second;
   }
-  // Call once all rows are in: a key order other than ours (a text key, say) is mended.
+  // Call once all rows are in.
   void Seal() {
     if (!sorted_) std::stable_sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     sorted_ = true;

@@ -50,17 +50,22 @@ struct TProfileWindows::State {
   std::size_t next = 0;
 
   bool ReadWindow();
-  // Calls take(row, index in `ready`) for the first row of each profile of the window.
+  // The position of `key` among the window's profiles, whatever order the rows come in.
+  std::optional<std::size_t> IndexOf(int32_t key) const {
+    const auto at = std::lower_bound(window.keys.begin(), window.keys.end(), key);
+    if (at == window.keys.end() || *at != key) return std::nullopt;
+    return static_cast<std::size_t>(at - window.keys.begin());
+  }
+  // Calls take(row, profile of `ready`) for the first row of each profile of the window.
   template <typename Take>
   void Firsts(TRelationReader& reader, Take take) {
-    std::optional<int32_t> last;
-    std::size_t at = 0;
+    std::vector<bool> taken(ready.size());
     reader.Read(windowKeys, window, false, [&](const TQuery& q) {
-      const int32_t key = q.Field(0).AsInteger();
-      if (key == last) return;
-      last = key;
-      while (at < window.keys.size() && window.keys[at] < key) ++at;
-      if (at < window.keys.size() && window.keys[at] == key) take(q, ready[at]);
+      const std::optional<std::size_t> at = IndexOf(q.Field(0).AsInteger());
+      if (at && !taken[*at]) {
+        taken[*at] = true;
+        take(q, ready[*at]);
+      }
     });
   }
 };
@@ -132,20 +137,17 @@ bool TProfileWindows::State::ReadWindow() {
   Firsts(emails, [](const TQuery& q, TProfileRow& r) { r.email = ReadText(q, 1, "EMAIL", r.lossy); });
   Firsts(faxes, [](const TQuery& q, TProfileRow& r) { r.fax = ReadText(q, 1, "FAX", r.lossy); });
   // The lowest phone of any description, and the lowest business phone.
-  std::vector<bool> phoneSeen(ready.size());
-  std::optional<int32_t> lastBusiness;
+  std::vector<bool> phoneSeen(ready.size()), businessSeen(ready.size());
   phones.Read(windowKeys, window, false, [&](const TQuery& q) {
-    const int32_t key = q.Field(0).AsInteger();
-    const auto at = std::lower_bound(window.keys.begin(), window.keys.end(), key);
-    if (at == window.keys.end() || *at != key) return;
-    const auto index = static_cast<std::size_t>(at - window.keys.begin());
-    TProfileRow& r = ready[index];
-    if (!phoneSeen[index]) {
-      phoneSeen[index] = true;
+    const std::optional<std::size_t> index = IndexOf(q.Field(0).AsInteger());
+    if (!index) return;
+    TProfileRow& r = ready[*index];
+    if (!phoneSeen[*index]) {
+      phoneSeen[*index] = true;
       r.phone = ReadText(q, 1, "PHONE", r.lossy);
     }
-    if (key != lastBusiness && q.Field(2).AsInteger() == 0) {
-      lastBusiness = key;
+    if (!businessSeen[*index] && q.Field(2).AsInteger() == 0) {
+      businessSeen[*index] = true;
       r.busPhone = ReadText(q, 1, "BUSPHONE", r.lossy);
     }
   });
