@@ -23,8 +23,8 @@ struct TExportOptions {
   bool allowLegacyLogin = false;  // offer a server the legacy login after SRP
   bool sinceLast = false;  // only invoices no earlier such run committed into the folder
   std::string summaryJson;  // where to write what the run did, for schedulers
-  std::string keepPrevious;
-  int waitMinutes = 0;  // for another export into the folder to end  // the folder the replaced pair is kept in, for scheduled runs
+  std::string keepPrevious;  // the folder the replaced pair is kept in, for scheduled runs
+  int waitMinutes = 0;  // for another export into the folder to end
 };
 
 // True when the words ask for help (--help or -h anywhere among them).
