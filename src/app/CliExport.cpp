@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <filesystem>
 
 #include "app/Version.h"
 #include "app/CliOptions.h"
@@ -363,9 +362,8 @@ int RunExportCommand(const std::vector<std::string>& args, const Env& env, TSett
     report.outputDir = o.outputDir;
     // Found before the export, not after the pair was replaced: a summary with nowhere to go.
     if (summary) {
-      std::error_code ec;
-      const std::filesystem::path folder = PathOfText(*summary).parent_path();
-      if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      const std::string folder = TextOfPath(PathOfText(*summary).parent_path());
+      if (!folder.empty() && env.Files().LeadsTo(folder) != TFileSystem::TLeadsTo::Folder)
         throw TUsageError("The folder of --summary-json " + ShownPath(*summary) +
                           " does not exist. Create it or name another file.");
     }

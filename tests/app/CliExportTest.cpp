@@ -89,6 +89,11 @@ TEST_F(CliExportTest, KeepPreviousKeepsTheReplacedPairWithItsSummary) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("The folder of --keep-previous"), std::string::npos) << r.err;
   EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), before);
+  // So is a summary with nowhere to go: a file where its folder should be.
+  r = Run({"--all", "--summary-json", summary + "/night.json"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("The folder of --summary-json"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), before);
 }
 
 // --since-last sends each invoice once: all at first, none on a quiet night
