@@ -291,7 +291,7 @@ void RunAndReport(const TExportOptions& o, const Env& env, TSettingsStore* store
 }
 
 int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* store, const TAliasResolver& resolveAlias,
-                     std::FILE* out, std::FILE* err, TRunReport& report) {
+                     const TCliLimits& limits, std::FILE* out, std::FILE* err, TRunReport& report) {
   auto fail = [&](int status, const std::string& text) {
     Say(err, "invoice-export: " + text);
     report.error = text;
@@ -299,6 +299,7 @@ int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* st
   };
   const auto started = std::chrono::steady_clock::now();
   db::TdmMain dm;
+  if (limits.silenceLimitSeconds) dm.ZAMDatabase.SilenceLimitSeconds = *limits.silenceLimitSeconds;
   // A signal cancels the statement that is running: the stop comes at once.
   TStopSignals stopSignals([&dm] { dm.ZAMDatabase.CancelOperation(); });
   try {
@@ -350,7 +351,7 @@ int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* st
 }  // namespace
 
 int RunExportCommand(const std::vector<std::string>& args, const Env& env, TSettingsStore* store,
-                     const TAliasResolver& resolveAlias, std::FILE* out, std::FILE* err) {
+                     const TAliasResolver& resolveAlias, std::FILE* out, std::FILE* err, const TCliLimits& limits) {
   const auto started = std::chrono::steady_clock::now();
   TRunReport report;
   report.version = IEX_VERSION;
@@ -368,7 +369,7 @@ int RunExportCommand(const std::vector<std::string>& args, const Env& env, TSett
                           " does not exist. Create it or name another file.");
     }
     const TNoCoreDumps noCoreDumps;  // for the run's length: the password is in memory
-    report.status = RunExportCommand(o, env, store, resolveAlias, out, err, report);
+    report.status = RunExportCommand(o, env, store, resolveAlias, limits, out, err, report);
   } catch (const TUsageError& e) {
     std::fprintf(err, "invoice-export: %s\n%s", e.what(), kExportUsage);
     report.status = 2;

@@ -87,7 +87,7 @@ void TDatabase::Connect() {
 }
 
 void TDatabase::StartWatch() {
-  const int silence = SilenceLimitSeconds.load();
+  const int silence = SilenceLimitSeconds;
   // A live server answers a connect at once; the bound is also how long an
   // end of the connection may wait for a probe still connecting.
   constexpr int kProbeConnectSeconds = 10;

@@ -59,8 +59,9 @@ class TDatabase {
   // server is asked, over a connection of its own, whether it still works
   // on it (0: never asked, never dropped). A server that says so is slow
   // and the call goes on; one that cannot say so within as long again is
-  // gone, and the connection is dropped.
-  static inline std::atomic<int> SilenceLimitSeconds{60};
+  // gone, and the connection is dropped. Set before Connect.
+  static constexpr int kDefaultSilenceLimitSeconds = 60;
+  int SilenceLimitSeconds = kDefaultSilenceLimitSeconds;
   // How often a call outlived the silence because the server said it works on it.
   uint64_t SilencesOfAWorkingServer() const;
   // Waits until that happened `times` times; false when `limit` passed first.

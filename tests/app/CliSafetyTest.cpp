@@ -304,16 +304,16 @@ TEST_F(CliSafetyTest, AServerThatStopsAnsweringEndsTheRunAndIsNamed) {
   const test::TPrivateServer server;
   ASSERT_TRUE(server.Started());
   setenv("IEX_TEST_PW", test::ServerPassword().c_str(), 1);
-  const int limit = db::TDatabase::SilenceLimitSeconds.exchange(2);
   test::FaultFileSystem files;
   files.target = "IMPACCT";
   files.onFirstWrite = [&] { server.Freeze(); };
   env_.files = &files;
   const auto started = std::chrono::steady_clock::now();
-  const auto r = Run(server.Path(path_));
+  const auto r = test::RunCli(
+      {"--database", server.Path(path_), "--password-env", "IEX_TEST_PW", "--output-dir", out_, "--all"}, env_, nullptr,
+      nullptr, TCliLimits{.silenceLimitSeconds = 2});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   server.Thaw();
-  db::TDatabase::SilenceLimitSeconds = limit;
   setenv("IEX_TEST_PW", "x", 1);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("The database server (host 127.0.0.1, port "), std::string::npos) << r.err;

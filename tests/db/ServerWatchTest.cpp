@@ -144,20 +144,18 @@ class WatchedConnection : public ::testing::Test {
     tools::AgencyOptions o;
     o.invoices = 20;
     remote_ = server_->Path(test::MakeAgencyDb(dir_, "watch.fdb", o));
-    kept_ = TDatabase::SilenceLimitSeconds.exchange(1);
+    db_.SilenceLimitSeconds = 1;
     db_.DatabaseNameUtf8 = remote_;
     db_.Params = {"USER_NAME=SYSDBA", "PASSWORD=" + test::ServerPassword()};
     db_.Connect();
   }
   void TearDown() override {
     db_.Disconnect();
-    if (kept_ >= 0) TDatabase::SilenceLimitSeconds = kept_;
   }
 
   test::TempDir dir_;
   std::unique_ptr<test::TPrivateServer> server_;
   std::string remote_;
-  int kept_ = -1;
   TDatabase db_;
 };
 

@@ -25,10 +25,10 @@ inline std::string Slurp(std::FILE* f) {
 }
 
 inline CliResult RunCli(const std::vector<std::string>& args, const Env& env, TSettingsStore* store = nullptr,
-                        const TAliasResolver& aliases = nullptr) {
+                        const TAliasResolver& aliases = nullptr, const TCliLimits& limits = {}) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = RunExportCommand(args, env, store, aliases, out, err);
+  const int status = RunExportCommand(args, env, store, aliases, out, err, limits);
   return {status, Slurp(out), Slurp(err)};
 }
 
