@@ -34,7 +34,7 @@ void TakeInvoice(const TInvoicePart& invoice, TBookingRecord& r) {
 }
 
 // The agent's identifier behind an invoice's agent booking, or "".
-std::string AgentId(const TLinkedBookingRows& linked, const std::optional<int32_t>& link, const char* column,
+std::string AgentId(const TLinkedRows& linked, const std::optional<int32_t>& link, const char* column,
                     TLossyColumns& lossy) {
   const std::optional<int32_t>* agentKey = link ? linked.agentBookings.First(*link) : nullptr;
   const TTextRow* a = agentKey && *agentKey ? linked.agents.First(**agentKey) : nullptr;
@@ -43,7 +43,7 @@ std::string AgentId(const TLinkedBookingRows& linked, const std::optional<int32_
 }
 
 // The booking's payments, segments and UDIDs.
-void TakeLists(const TLinkedBookingRows& linked, const std::optional<int32_t>& booking, TBookingRecord& r) {
+void TakeLists(const TLinkedRows& linked, const std::optional<int32_t>& booking, TBookingRecord& r) {
   r.payments.clear();
   r.segments.clear();
   r.udids.clear();
@@ -58,7 +58,7 @@ void TakeLists(const TLinkedBookingRows& linked, const std::optional<int32_t>& b
 
 }  // namespace
 
-void AssembleBookings(TBookingWindow& w, const TLinkedBookingRows& linked, const TTravelTypes& travelTypes,
+void AssembleBookings(TBookingWindow& w, const TLinkedRows& linked, const TTravelTypes& travelTypes,
                       std::vector<TBookingRecord>& ready) {
   const TBookingPart* last = nullptr;
   for (const std::size_t i : FileOrder(w.parts)) {
@@ -94,7 +94,7 @@ void AssembleBookings(TBookingWindow& w, const TLinkedBookingRows& linked, const
     if (card->numberLossy) lossy.push_back("RESCARDNO");
     r.insideAgentId = AgentId(linked, invoice.insideAgentBkg, "IAINTERFACEID", lossy);
     r.outsideAgentId = AgentId(linked, invoice.outsideAgentBkg, "OIAINTERFACEID", lossy);
-    if (linked.NewDestTable()) {
+    if (linked.newDestTable) {
       const TTextRow* first = linked.destinations.First(*reservation->card);
       r.destination = first ? first->text : std::string();
       if (first && first->lossy) lossy.push_back("DESTINATION");

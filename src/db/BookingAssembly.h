@@ -14,7 +14,7 @@ namespace iex::db {
 // A booking is exported only with its client, travel type, vendor,
 // reservation and card; of two rows of one booking key (a table without its
 // primary key) the first stands for it. Moves the records out of `w.parts`.
-void AssembleBookings(TBookingWindow& w, const TLinkedBookingRows& linked, const TTravelTypes& travelTypes,
+void AssembleBookings(TBookingWindow& w, const TLinkedRows& linked, const TTravelTypes& travelTypes,
                       std::vector<TBookingRecord>& ready);
 
 }  // namespace iex::db

@@ -30,7 +30,7 @@ struct TBookingWindows::State {
     if (!invoiceCursor.Next(current.invoices, current.window)) return false;
     bookingParts.Read(current, travelTypes);
     linked->Read(current);
-    AssembleBookings(current, *linked, travelTypes, ready);
+    AssembleBookings(current, linked->Rows(), travelTypes, ready);
     return true;
   }
 };

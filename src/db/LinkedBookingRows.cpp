@@ -21,8 +21,7 @@ TTextRow ReadTextRow(const TQuery& q, int col, const char* name) {
 }  // namespace
 
 TLinkedBookingRows::TLinkedBookingRows(TTransaction& tr, bool newDestTable, bool isCCEncrypt)
-    : newDestTable_(newDestTable),
-      isCCEncrypt_(isCCEncrypt),
+    : isCCEncrypt_(isCCEncrypt),
       clientReader_(tr, ClientRelation()),
       agentBookingReader_(tr, AgentBookingRelation()),
       agentReader_(tr, AgentRelation()),
@@ -33,7 +32,9 @@ TLinkedBookingRows::TLinkedBookingRows(TTransaction& tr, bool newDestTable, bool
       payDetailReader_(tr, PayDetailRelation(isCCEncrypt)),
       paymentReader_(tr, PaymentRelation(isCCEncrypt)),
       segmentReader_(tr, SegmentRelation()),
-      udidReader_(tr, UdidRelation()) {}
+      udidReader_(tr, UdidRelation()) {
+  rows_.newDestTable = newDestTable;
+}
 
 void TLinkedBookingRows::Read(const TBookingWindow& w) {
   ReadProfiles(w);
@@ -47,9 +48,9 @@ void TLinkedBookingRows::Read(const TBookingWindow& w) {
 }
 
 void TLinkedBookingRows::Close() noexcept {
-  for (TRelationReader* r : {&clientReader_, &agentBookingReader_, &agentReader_, &vendorReader_, &reservationReader_,
-                             &cardReader_, &destinationReader_, &payDetailReader_, &paymentReader_, &segmentReader_,
-                             &udidReader_})
+  for (TRelationReader* r :
+       {&clientReader_, &agentBookingReader_, &agentReader_, &vendorReader_, &reservationReader_, &cardReader_,
+        &destinationReader_, &payDetailReader_, &paymentReader_, &segmentReader_, &udidReader_})
     r->Close();
 }
 
@@ -58,33 +59,35 @@ void TLinkedBookingRows::ReadProfiles(const TBookingWindow& w) {
   TKeySet clientKeys;
   for (const TInvoicePart& i : w.invoices)
     if (i.client) clientKeys.Add(*i.client);
-  FetchRows(clientReader_, std::move(clientKeys), w.window, true, clients, [](const TQuery& q, TClientRow& r, int32_t) {
-    r.type = ReadText(q, 1, "PROFILETYPE_LINKCODE", r.lossy);
-    r.interfaceId = ReadText(q, 2, "CLIENTINTERFACEID", r.lossy);
-  });
+  FetchRows(clientReader_, std::move(clientKeys), w.window, true, rows_.clients,
+            [](const TQuery& q, TClientRow& r, int32_t) {
+              r.type = ReadText(q, 1, "PROFILETYPE_LINKCODE", r.lossy);
+              r.interfaceId = ReadText(q, 2, "CLIENTINTERFACEID", r.lossy);
+            });
 
   TKeySet agentBookingKeys;
   for (const TInvoicePart& i : w.invoices)
     for (const auto& link : {i.insideAgentBkg, i.outsideAgentBkg})
       if (link) agentBookingKeys.Add(*link);
-  FetchRows(agentBookingReader_, std::move(agentBookingKeys), w.window, true, agentBookings,
+  FetchRows(agentBookingReader_, std::move(agentBookingKeys), w.window, true, rows_.agentBookings,
             [](const TQuery& q, std::optional<int32_t>& agent, int32_t) { agent = ReadKey(q, 1); });
   TKeySet agentKeys;
   for (const TInvoicePart& i : w.invoices)
     for (const auto& link : {i.insideAgentBkg, i.outsideAgentBkg})
       if (link)
-        if (const auto* agent = agentBookings.First(*link); agent && *agent) agentKeys.Add(**agent);
-  FetchRows(agentReader_, std::move(agentKeys), w.window, true, agents,
+        if (const auto* agent = rows_.agentBookings.First(*link); agent && *agent) agentKeys.Add(**agent);
+  FetchRows(agentReader_, std::move(agentKeys), w.window, true, rows_.agents,
             [](const TQuery& q, TTextRow& r, int32_t) { r = ReadTextRow(q, 1, "INTERFACEID"); });
 
   TKeySet vendorKeys;
   for (const TBookingPart& p : w.parts)
     if (p.vendor) vendorKeys.Add(*p.vendor);
-  FetchRows(vendorReader_, std::move(vendorKeys), w.window, true, vendors, [](const TQuery& q, TVendorRow& r, int32_t) {
-    r.airlineNo = ReadText(q, 1, "AIRLINENO", r.lossy);
-    r.name = ReadText(q, 2, "NAME", r.lossy);
-    r.interfaceId = ReadText(q, 3, "VENDORINTERFACEID", r.lossy);
-  });
+  FetchRows(vendorReader_, std::move(vendorKeys), w.window, true, rows_.vendors,
+            [](const TQuery& q, TVendorRow& r, int32_t) {
+              r.airlineNo = ReadText(q, 1, "AIRLINENO", r.lossy);
+              r.name = ReadText(q, 2, "NAME", r.lossy);
+              r.interfaceId = ReadText(q, 3, "VENDORINTERFACEID", r.lossy);
+            });
 }
 
 // The bookings' reservations, their cards and the cards' first destinations.
@@ -95,7 +98,7 @@ void TLinkedBookingRows::ReadReservations(const TBookingWindow& w) {
     const TTextRow number = ReadTextRow(q, first, "RESCARDNO");
     r.number = number.text;
     r.numberLossy = number.lossy;
-    if (!newDestTable_) {
+    if (!rows_.newDestTable) {
       const TTextRow destination = ReadTextRow(q, first + 1, "DESTINATION");
       r.destination = destination.text;
       r.destinationLossy = destination.lossy;
@@ -104,26 +107,28 @@ void TLinkedBookingRows::ReadReservations(const TBookingWindow& w) {
   TKeySet reservationKeys;
   for (const TBookingPart& p : w.parts)
     if (p.reservation) reservationKeys.Add(*p.reservation);
-  cards.Clear();
+  rows_.cards.Clear();
   const TFetchWay way = FetchRows(
-      reservationReader_, std::move(reservationKeys), w.window, true, reservations,
+      reservationReader_, std::move(reservationKeys), w.window, true, rows_.reservations,
       [](const TQuery& q, TReservationRow& r, int32_t) {
         r.card = ReadKey(q, 1);
         r.source = ReadText(q, 2, "SOURCEOFBOOKING", r.lossy);
         r.resDate = q.Field(3).AsDateTime();
       },
       [&](const TQuery& q) {
-        if (const std::optional<int32_t> card = ReadKey(q, 4)) readCard(q, cards.Add(*card), 4);
+        if (const std::optional<int32_t> card = ReadKey(q, 4)) readCard(q, rows_.cards.Add(*card), 4);
       });
-  cards.Seal();
+  rows_.cards.Seal();
   if (way != TFetchWay::Links)
-    FetchRows(cardReader_, CardKeys(w), w.window, true, cards, [&](const TQuery& q, TCardRow& r, int32_t) { readCard(q, r, 0); });
-  if (newDestTable_) {
+    FetchRows(cardReader_, CardKeys(w), w.window, true, rows_.cards,
+              [&](const TQuery& q, TCardRow& r, int32_t) { readCard(q, r, 0); });
+  if (rows_.newDestTable) {
     // By the cards' keys, not their links: a card's destinations lie together on its index.
     // Rows without a number come last and are never the first destination.
-    FetchRows(destinationReader_, CardKeys(w), w.window, false, destinations, [](const TQuery& q, TTextRow& r, int32_t) {
-      if (!q.Field(1).IsNull()) r = ReadTextRow(q, 2, "DESTINATION");
-    });
+    FetchRows(destinationReader_, CardKeys(w), w.window, false, rows_.destinations,
+              [](const TQuery& q, TTextRow& r, int32_t) {
+                if (!q.Field(1).IsNull()) r = ReadTextRow(q, 2, "DESTINATION");
+              });
   }
 }
 
@@ -131,7 +136,7 @@ TKeySet TLinkedBookingRows::CardKeys(const TBookingWindow& w) const {
   TKeySet keys;
   for (const TBookingPart& p : w.parts)
     if (p.reservation)
-      if (const TReservationRow* r = reservations.First(*p.reservation); r && r->card) keys.Add(*r->card);
+      if (const TReservationRow* r = rows_.reservations.First(*p.reservation); r && r->card) keys.Add(*r->card);
   return keys;
 }
 
@@ -150,40 +155,42 @@ void TLinkedBookingRows::ReadPayments(const TBookingWindow& w) {
     if (!paymentColumns) paymentColumns.emplace(q, isCCEncrypt_);
     r = paymentColumns->Read(q);
   };
-  payments.Clear();
+  rows_.payments.Clear();
   const TFetchWay way = FetchRows(
-      payDetailReader_, BookingKeys(), w.window, w.uniqueBookings, payDetails,
+      payDetailReader_, BookingKeys(), w.window, w.uniqueBookings, rows_.payDetails,
       [](const TQuery& q, std::optional<int32_t>& payment, int32_t) { payment = ReadKey(q, 1); },
       [&](const TQuery& q) {
-        if (const std::optional<int32_t> payment = ReadKey(q, 2)) readPayment(q, payments.Add(*payment));
+        if (const std::optional<int32_t> payment = ReadKey(q, 2)) readPayment(q, rows_.payments.Add(*payment));
       });
-  payments.Seal();
+  rows_.payments.Seal();
   if (way == TFetchWay::Links) return;
   TKeySet paymentKeys;
   for (const auto& [key, part] : partOfBooking_)
-    for (const auto& [booking, payment] : payDetails.All(key))
+    for (const auto& [booking, payment] : rows_.payDetails.All(key))
       if (payment) paymentKeys.Add(*payment);
   paymentColumns.reset();
-  FetchRows(paymentReader_, std::move(paymentKeys), w.window, w.uniqueBookings, payments,
+  FetchRows(paymentReader_, std::move(paymentKeys), w.window, w.uniqueBookings, rows_.payments,
             [&](const TQuery& q, TPaymentRow& r, int32_t) { readPayment(q, r); });
 }
 
 void TLinkedBookingRows::ReadSegmentsAndUdids(const TBookingWindow& w) {
   std::optional<TSegmentReader> segmentColumns;
-  FetchRows(segmentReader_, BookingKeys(), w.window, w.uniqueBookings, segments,
+  FetchRows(segmentReader_, BookingKeys(), w.window, w.uniqueBookings, rows_.segments,
             [&](const TQuery& q, TSegmentRow& r, int32_t booking) {
               if (!segmentColumns) segmentColumns.emplace(q);
               r = segmentColumns->Read(q, "invoice " + InvoiceNumberOfBooking(w, booking));
             });
   std::optional<TUdidReader> udidColumns;
-  FetchRows(udidReader_, BookingKeys(), w.window, w.uniqueBookings, udids, [&](const TQuery& q, TUdidRow& r, int32_t) {
-    if (!udidColumns) udidColumns.emplace(q);
-    r = udidColumns->Read(q);
-  });
+  FetchRows(udidReader_, BookingKeys(), w.window, w.uniqueBookings, rows_.udids,
+            [&](const TQuery& q, TUdidRow& r, int32_t) {
+              if (!udidColumns) udidColumns.emplace(q);
+              r = udidColumns->Read(q);
+            });
 }
 
 const std::string& TLinkedBookingRows::InvoiceNumberOfBooking(const TBookingWindow& w, int32_t booking) const {
-  const auto it = std::lower_bound(partOfBooking_.begin(), partOfBooking_.end(), std::make_pair(booking, std::size_t{0}));
+  const auto it =
+      std::lower_bound(partOfBooking_.begin(), partOfBooking_.end(), std::make_pair(booking, std::size_t{0}));
   return w.invoices[w.parts[it->second].invoice].invoiceNumber;
 }
 

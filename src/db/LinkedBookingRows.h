@@ -37,27 +37,30 @@ struct TCardRow {
   bool numberLossy = false, destinationLossy = false;
 };
 
-// The rows a window's bookings link to, read table by table for the keys
-// the window needs; found by key until the next window is read.
-class TLinkedBookingRows {
- public:
-  TLinkedBookingRows(TTransaction& tr, bool newDestTable, bool isCCEncrypt);
-  void Read(const TBookingWindow& w);
-  void Close() noexcept;
-
-  bool NewDestTable() const { return newDestTable_; }  // destinations in their own table, not on the card
-
+// The rows a window's bookings link to, found by key.
+struct TLinkedRows {
+  bool newDestTable = false;  // destinations in their own table, not on the card
   TKeyedRows<TClientRow> clients;
   TKeyedRows<std::optional<int32_t>> agentBookings;  // the agent's profile
   TKeyedRows<TTextRow> agents;
   TKeyedRows<TVendorRow> vendors;
   TKeyedRows<TReservationRow> reservations;
   TKeyedRows<TCardRow> cards;
-  TKeyedRows<TTextRow> destinations;  // by card
+  TKeyedRows<TTextRow> destinations;              // by card
   TKeyedRows<std::optional<int32_t>> payDetails;  // by booking: the payment
   TKeyedRows<TPaymentRow> payments;
   TKeyedRows<TSegmentRow> segments;  // by booking
   TKeyedRows<TUdidRow> udids;        // by booking
+};
+
+// Reads the linked rows of a window table by table, for the keys the
+// window needs; they stay until the next window is read.
+class TLinkedBookingRows {
+ public:
+  TLinkedBookingRows(TTransaction& tr, bool newDestTable, bool isCCEncrypt);
+  void Read(const TBookingWindow& w);
+  void Close() noexcept;
+  const TLinkedRows& Rows() const { return rows_; }
 
  private:
   void ReadProfiles(const TBookingWindow& w);
@@ -68,7 +71,8 @@ class TLinkedBookingRows {
   TKeySet BookingKeys() const;
   const std::string& InvoiceNumberOfBooking(const TBookingWindow& w, int32_t booking) const;
 
-  bool newDestTable_, isCCEncrypt_;
+  TLinkedRows rows_;
+  bool isCCEncrypt_;
   TRelationReader clientReader_, agentBookingReader_, agentReader_, vendorReader_, reservationReader_, cardReader_,
       destinationReader_, payDetailReader_, paymentReader_, segmentReader_, udidReader_;
   std::vector<std::pair<int32_t, std::size_t>> partOfBooking_;  // booking key, part: names the invoice in errors
