@@ -21,7 +21,6 @@
 #include "export/OutputFolder.h"
 #include "platform/AnsiText.h"
 #include "platform/Error.h"
-#include "platform/LockedFile.h"
 #include "platform/PathText.h"
 #include "platform/Secrets.h"
 #include "platform/StopSignals.h"
@@ -383,7 +382,7 @@ int RunExportCommand(const std::vector<std::string>& args, const Env& env, TSett
       TAtomicWrite how;
       how.newMode = 0640;
       how.followLinks = false;
-      WriteFileAtomically(*summary, RunReportJson(report), how);
+      env.Files().WriteWhole(*summary, RunReportJson(report), how);
     } catch (const std::exception& e) {
       Say(err, "The summary cannot be written to " + ShownPath(*summary) + ": " + e.what());
       if (report.status == 0) return 1;

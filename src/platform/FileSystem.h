@@ -6,6 +6,16 @@
 
 namespace iex {
 
+// How a file is replaced.
+struct TAtomicWrite {
+  // The mode of a file that does not exist yet, whatever the umask; one that
+  // exists keeps its mode and group.
+  unsigned newMode = 0600;
+  // A link at the name is written through to its target, but only in a
+  // folder no one else may write: there a link is replaced itself.
+  bool followLinks = true;
+};
+
 // A file being written. Every failure raises EFileError.
 class TWritableFile {
  public:
@@ -57,6 +67,10 @@ class TFileSystem {
   virtual void MakeFolder(const std::string& path, unsigned mode) = 0;
   virtual bool RemoveFolder(const std::string& path) noexcept = 0;  // only an empty one
   virtual std::vector<std::string> List(const std::string& folder) = 0;  // names; empty when unreadable
+  // A small file replaced whole in one step: a temporary file beside it, on
+  // the disk, then renamed over it; one that exists keeps its mode and group,
+  // a new one in a folder shared with a group takes that group. Raises EMvError.
+  virtual void WriteWhole(const std::string& path, const std::string& content, const TAtomicWrite& how) = 0;
   // An exclusive lock on the file (created when missing, with the folder's
   // group and its sharing: 0660 where the group may write, 0600 otherwise),
   // or null when another process holds it; `holder` then names it ("pid N").

@@ -6,16 +6,6 @@
 
 namespace iex {
 
-// How a file is replaced.
-struct TAtomicWrite {
-  // The mode of a file that does not exist yet, whatever the umask; one that
-  // exists keeps its mode and group.
-  unsigned newMode = 0600;
-  // A link at the name is written through to its target, but only in a
-  // folder no one else may write: there a link is replaced itself.
-  bool followLinks = true;
-};
-
 // Replaces a file's content in one step: a temporary file beside it, put on
 // the disk, then renamed over it. A new file in a folder shared with a group
 // takes that group. Raises EMvError.

@@ -17,6 +17,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/LockedFile.h"
 
 namespace iex {
 namespace {
@@ -190,6 +191,10 @@ class PosixFileSystem final : public TFileSystem {
   }
 
   bool RemoveFolder(const std::string& path) noexcept override { return ::rmdir(path.c_str()) == 0; }
+
+  void WriteWhole(const std::string& path, const std::string& content, const TAtomicWrite& how) override {
+    WriteFileAtomically(path, content, how);
+  }
 
   std::vector<std::string> List(const std::string& folder) override {
     std::vector<std::string> names;

@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/LockedFile.h"
 #include "platform/WinProgramsHolding.h"
 #include "platform/WinRetryWhileInUse.h"
 #include "platform/WinText.h"
@@ -177,6 +178,10 @@ class WinFileSystem final : public TFileSystem {
   }
 
   bool RemoveFolder(const std::string& path) noexcept override { return RemoveDirectoryW(WideOfUtf8(path).c_str()) != 0; }
+
+  void WriteWhole(const std::string& path, const std::string& content, const TAtomicWrite& how) override {
+    WriteFileAtomically(path, content, how);
+  }
 
   std::vector<std::string> List(const std::string& folder) override {
     std::vector<std::string> names;

@@ -96,6 +96,20 @@ TEST_F(CliExportTest, KeepPreviousKeepsTheReplacedPairWithItsSummary) {
   EXPECT_EQ(test::ReadFile(out_ + "/IMPINV.DAT"), before);
 }
 
+// A summary that cannot be written fails a run whose files went in place:
+// a scheduler must not read success from a summary that is not there.
+TEST_F(CliExportTest, ASummaryThatCannotBeWrittenFailsTheRun) {
+  test::FaultFileSystem files;
+  files.target = "night.json";
+  files.failAtByte = 0;
+  env_.files = &files;
+  const auto r = Run({"--all", "--summary-json", out_ + "-night.json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("The summary cannot be written to "), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::file_size(out_ + "/IMPINV.DAT") > 0);
+  EXPECT_FALSE(fs::exists(out_ + "-night.json"));
+}
+
 // --since-last sends each invoice once: all at first, none on a quiet night
 // (the files stay as they are), and later one whose first booking came late
 // though its key is the lowest. A pair not taken yet by the accounting

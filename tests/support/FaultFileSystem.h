@@ -117,6 +117,14 @@ class FaultFileSystem : public TFileSystem {
     });
   }
   std::vector<std::string> List(const std::string& folder) override { return real_.List(folder); }
+  // One change, failing as the target's writes fail. A power cut is not
+  // modelled here: the pair's commit never replaces a file this way.
+  void WriteWhole(const std::string& path, const std::string& content, const TAtomicWrite& how) override {
+    Change(path, [&] {
+      if (failAtByte >= 0 && !target.empty() && path.find(target) != std::string::npos) throw EFileError(error, path);
+      real_.WriteWhole(path, content, how);
+    });
+  }
   void MakeFolder(const std::string& path, unsigned mode) override {
     Change(path, [&] { real_.MakeFolder(path, mode); });
   }
