@@ -68,10 +68,10 @@ void TBookingPartReader::Read(TBookingWindow& w, const TTravelTypes& travelTypes
     const int32_t invoiceKey = q.Field(kInvoiceLink).AsInteger();
     const std::optional<int32_t> key = ReadKey(q, kBookingNo);
     seen.push_back(key);
-    if (!w.window.Holds(invoiceKey)) continue;  // in the range, not selected
+    const std::optional<std::size_t> invoice = w.window.IndexOf(invoiceKey);
+    if (!invoice) continue;  // in the range, not selected
     TBookingPart& p = w.parts.emplace_back();
-    const std::vector<int32_t>& keys = w.window.keys;
-    p.invoice = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), invoiceKey) - keys.begin());
+    p.invoice = *invoice;
     p.key = key;
     p.vendor = ReadKey(q, kVendorLink);
     p.reservation = ReadKey(q, kReservationLink);

@@ -50,18 +50,13 @@ struct TProfileWindows::State {
   std::size_t next = 0;
 
   bool ReadWindow();
-  // The position of `key` among the window's profiles, whatever order the rows come in.
-  std::optional<std::size_t> IndexOf(int32_t key) const {
-    const auto at = std::lower_bound(window.keys.begin(), window.keys.end(), key);
-    if (at == window.keys.end() || *at != key) return std::nullopt;
-    return static_cast<std::size_t>(at - window.keys.begin());
-  }
-  // Calls take(row, profile of `ready`) for the first row of each profile of the window.
+  // Calls take(row, profile of `ready`) for the first row of each profile of
+  // the window, matched by its key whatever order the rows come in.
   template <typename Take>
   void Firsts(TRelationReader& reader, Take take) {
     std::vector<bool> taken(ready.size());
     reader.Read(windowKeys, window, false, [&](const TQuery& q) {
-      const std::optional<std::size_t> at = IndexOf(q.Field(0).AsInteger());
+      const std::optional<std::size_t> at = window.IndexOf(q.Field(0).AsInteger());
       if (at && !taken[*at]) {
         taken[*at] = true;
         take(q, ready[*at]);
@@ -139,7 +134,7 @@ bool TProfileWindows::State::ReadWindow() {
   // The lowest phone of any description, and the lowest business phone.
   std::vector<bool> phoneSeen(ready.size()), businessSeen(ready.size());
   phones.Read(windowKeys, window, false, [&](const TQuery& q) {
-    const std::optional<std::size_t> index = IndexOf(q.Field(0).AsInteger());
+    const std::optional<std::size_t> index = window.IndexOf(q.Field(0).AsInteger());
     if (!index) return;
     TProfileRow& r = ready[*index];
     if (!phoneSeen[*index]) {

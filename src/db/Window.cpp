@@ -12,7 +12,11 @@ constexpr int64_t kRangeSlack = 3;
 
 }  // namespace
 
-bool TWindow::Holds(int32_t key) const { return std::binary_search(keys.begin(), keys.end(), key); }
+std::optional<std::size_t> TWindow::IndexOf(int32_t key) const {
+  const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+  if (at == keys.end() || *at != key) return std::nullopt;
+  return static_cast<std::size_t>(at - keys.begin());
+}
 
 void TKeySet::Seal() {
   std::sort(keys_.begin(), keys_.end());

@@ -18,7 +18,9 @@ struct TWindow {
   int32_t lo = 0, hi = 0;      // the range, both ends in it
   std::vector<int32_t> keys;   // sorted: the selected ones (also for a range)
 
-  bool Holds(int32_t key) const;
+  // The key's position among the selected ones; none when it was not selected.
+  std::optional<std::size_t> IndexOf(int32_t key) const;
+  bool Holds(int32_t key) const { return IndexOf(key).has_value(); }
 };
 
 // Cuts the next window from a stream of ascending keys: `peek` gives the
