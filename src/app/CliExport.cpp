@@ -188,7 +188,8 @@ bool Connect(db::TdmMain& dm, const TExportOptions& o, TCliSetup& s, std::FILE* 
 
 // The first page's checks in the wizard's order, the branch against the
 // database; then the mapping page's.
-void CheckRequest(const TExportOptions& o, const TCliSetup& s, TExportRequest& request, db::TdmMain& dm) {
+void CheckRequest(const TExportOptions& o, TCliSetup& s, db::TdmMain& dm) {
+  TExportRequest& request = s.request;
   if (s.branch) request.branch = 0;  // checked against the database below, after the ranges
   const TRequestCheck filters = CheckFilters(request);
   if (filters.fault == TRequestFault::DateRange || filters.fault == TRequestFault::NumberRange)
@@ -312,7 +313,7 @@ int RunExportCommand(const TExportOptions& o, const Env& env, TSettingsStore* st
     if (!TStopSignals::Reason().empty())
       return fail(1, "The export was stopped: " + TStopSignals::Reason() + "\nNothing was changed.");
     if (!connected) return fail(1, failure);
-    CheckRequest(o, setup, setup.request, dm);
+    CheckRequest(o, setup, dm);
     TStringGrid grid;
     std::string map = setup.saved.travelTypeMap;
     FillTravelTypeGrid(grid, [&](TStringGrid& g) { dm.PrepareTravelTypes(g); }, map);
