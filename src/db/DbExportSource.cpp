@@ -1,5 +1,7 @@
 #include "db/DbExportSource.h"
 
+#include <optional>
+
 #include "db/ExportQueries.h"
 #include "db/ExportRowSources.h"
 #include "platform/Error.h"
@@ -56,7 +58,9 @@ TExportRowSource& TDbExportSource::Rows() {
 }
 
 void TDbExportSource::ReadInvoiceKeys(const TInvoiceFilter& filter, const std::function<void(int32_t)>& take) {
-  SqlLines lines{"SELECT DISTINCT I.INVOICENO FROM INVOICE I"};
+  // In key order by the key's index; a repeated key (a table without its
+  // primary key) is dropped here, where the engine would sort them all.
+  SqlLines lines{"SELECT I.INVOICENO FROM INVOICE I"};
   AddFilters(lines, filter);
   lines.push_back(filter.Empty() ? "WHERE" : "AND");
   // Only invoices that give lines: one that has none yet is sent once it has.
@@ -64,7 +68,12 @@ void TDbExportSource::ReadInvoiceKeys(const TInvoiceFilter& filter, const std::f
   lines.push_back("ORDER BY 1");
   TQuery keys(dm_.trExport);
   keys.SetSQL(lines);
-  for (keys.ExecQuery(); !keys.Eof(); keys.Next()) take(keys.Field(0).AsInteger());
+  std::optional<int32_t> last;
+  for (keys.ExecQuery(); !keys.Eof(); keys.Next()) {
+    const int32_t key = keys.Field(0).AsInteger();
+    if (key != last) take(key);
+    last = key;
+  }
 }
 
 void TDbExportSource::Cancel() noexcept { dm_.ZAMDatabase.CancelOperation(); }

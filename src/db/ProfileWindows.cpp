@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "db/ExportQueries.h"
+#include "db/ProfileKeys.h"
 #include "db/Query.h"
 #include "db/Relation.h"
 #include "db/ValueReads.h"
@@ -40,9 +40,11 @@ TRelation CommRows(int kind) {
 
 struct TProfileWindows::State {
   explicit State(TTransaction& tr)
-      : keys(tr), profiles(tr, ProfileRows()), emails(tr, CommRows(3)), phones(tr, CommRows(2)), faxes(tr, CommRows(1)) {}
-  TQuery keys;
+      : tr(tr), profiles(tr, ProfileRows()), emails(tr, CommRows(3)), phones(tr, CommRows(2)), faxes(tr, CommRows(1)) {}
+  TTransaction& tr;
   TRelationReader profiles, emails, phones, faxes;
+  TProfileKeys keys;
+  std::size_t nextKey = 0;
   bool noProfile = false;  // the row without a profile is still to come
   TWindow window;
   TKeySet windowKeys;
@@ -72,22 +74,11 @@ TProfileWindows::~TProfileWindows() { Close(); }
 
 void TProfileWindows::Open(const TInvoiceFilter& filter) {
   State& s = *s_;
-  // The numbers the invoices and their bookings name, each with its profile
-  // when there is one: those without come first.
-  SqlLines lines{"SELECT P.PROFILENO FROM (SELECT I.CLIENT_LINKNO PNO FROM INVOICE I"};
-  AddFilters(lines, filter);
-  lines.push_back("UNION SELECT B.VENDOR_LINKNO FROM INVOICE I LEFT JOIN BOOKING B ON B.INVOICE_LINKNO = I.INVOICENO");
-  AddFilters(lines, filter);
-  lines.push_back(") X LEFT JOIN PROFILE P ON P.PROFILENO = X.PNO ORDER BY 1");
-  s.keys.SetSQL(lines);
   s.ready.clear();
   s.next = 0;
-  s.keys.ExecQuery();
-  s.noProfile = false;
-  while (!s.keys.Eof() && s.keys.Field(0).IsNull()) {
-    s.noProfile = true;
-    s.keys.Next();
-  }
+  s.keys = ReadProfileKeys(s.tr, filter);
+  s.nextKey = 0;
+  s.noProfile = s.keys.noProfile;
 }
 
 bool TProfileWindows::Next(TProfileRow& row) {
@@ -107,9 +98,10 @@ bool TProfileWindows::Next(TProfileRow& row) {
 bool TProfileWindows::State::ReadWindow() {
   ready.clear();
   next = 0;
+  const std::vector<int32_t>& all = keys.keys;
   if (!CutWindow(
-          window, [&]() -> std::optional<int32_t> { return keys.Eof() ? std::nullopt : std::optional(keys.Field(0).AsInteger()); },
-          [&] { keys.Next(); }))
+          window, [&]() -> std::optional<int32_t> { return nextKey < all.size() ? std::optional(all[nextKey]) : std::nullopt; },
+          [&] { ++nextKey; }))
     return false;
   windowKeys.Clear();
   for (const int32_t key : window.keys) windowKeys.Add(key);
@@ -150,7 +142,6 @@ bool TProfileWindows::State::ReadWindow() {
 }
 
 void TProfileWindows::Close() noexcept {
-  s_->keys.Close();
   for (TRelationReader* r : {&s_->profiles, &s_->emails, &s_->phones, &s_->faxes}) r->Close();
 }
 

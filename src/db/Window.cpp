@@ -21,6 +21,7 @@ std::optional<std::size_t> TWindow::IndexOf(int32_t key) const {
 void TKeySet::Seal() {
   std::sort(keys_.begin(), keys_.end());
   keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+  sealAt_ = std::max(kLeastSealAt, 2 * keys_.size());
 }
 
 TFetchWay TKeySet::Way(bool linksAllowed) const {

@@ -62,14 +62,21 @@ enum class TFetchWay { Range, List, Links };
 class TKeySet {
  public:
   void Clear() { keys_.clear(); }
-  void Add(int32_t key) { keys_.push_back(key); }
+  // Keys may repeat without end: they are made distinct as they pile up,
+  // so the set holds about twice its distinct keys at most.
+  void Add(int32_t key) {
+    keys_.push_back(key);
+    if (keys_.size() >= sealAt_) Seal();
+  }
   void Seal();  // sorts and drops repeats
   const std::vector<int32_t>& Keys() const { return keys_; }
   bool Empty() const { return keys_.empty(); }
   TFetchWay Way(bool linksAllowed) const;
 
  private:
+  static constexpr std::size_t kLeastSealAt = 1 << 16;
   std::vector<int32_t> keys_;
+  std::size_t sealAt_ = kLeastSealAt;
 };
 
 // ":K0, :K1, ..." for the keys of a list; SQL texts name them so.

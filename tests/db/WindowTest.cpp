@@ -120,6 +120,22 @@ TEST(Window, KeySetsChooseTheirWay) {
   EXPECT_EQ(many.Way(false), TFetchWay::List) << "without links, by name however many";
 }
 
+// A stream of a million keys naming a thousand ones (every booking's
+// vendor) is held in about twice those, and comes out distinct and sorted.
+TEST(Window, KeySetsStaySmallWhateverTheRepeats) {
+  TKeySet set;
+  std::size_t most = 0;
+  for (int32_t i = 0; i < 1'000'000; ++i) {
+    set.Add(static_cast<int32_t>(int64_t{i} * 7919 % 1000));
+    most = std::max(most, set.Keys().size());
+  }
+  set.Seal();
+  ASSERT_EQ(set.Keys().size(), 1000u);
+  EXPECT_EQ(set.Keys().front(), 0);
+  EXPECT_EQ(set.Keys().back(), 999);
+  EXPECT_LE(most, std::size_t{1} << 16) << "repeats are dropped as they pile up";
+}
+
 // Rows that came out of key order are put in it, a key's rows keeping the
 // order they came in: the first stands for the key.
 TEST(Window, KeyedRowsKeepEachKeysOrder) {

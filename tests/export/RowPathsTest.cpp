@@ -26,11 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Rows the generator does not make: a payment detail without its payment,
-// segments without an itinerary number, a UDID number twice, and the odd
+// a booking whose vendor is gone, segments without an itinerary number, a UDID number twice, and the odd
 // keys of OddRows.h.
 void AddOddRows(const std::string& path) {
   auto w = test::OpenDb(path);
   w->Execute("INSERT INTO PAYDTL VALUES (990001, (SELECT MIN(BOOKINGNO) FROM BOOKING), 999999)");
+  w->Execute("UPDATE BOOKING SET VENDOR_LINKNO = 999999 WHERE BOOKINGNO = (SELECT MAX(BOOKINGNO) FROM BOOKING)");
   w->Execute(
       "INSERT INTO SEGMENTS (SEGMENTNO, BOOKING_LINKNO, INDEXNO, FLIGHTNO) "
       "SELECT 990000 + BOOKINGNO, BOOKINGNO, NULL, 'NIL' FROM BOOKING WHERE BOOKINGNO <= 40");
