@@ -4,9 +4,14 @@
 //   floor   one plain SELECT per table the export reads, only the columns it
 //           reads, no joins, no procedure, every row fetched and dropped: the
 //           least any program must read to write these files
+//   joined  the floor, but each table of the invoice file reached through
+//           the links from its bookings or invoices, as the engine joins
+//           them, in no order: what the engine's joins cost
 // An export may be limited to a selection: --day YYYY-MM-DD (issued that
 // day) or --numbers FIRST LAST (invoice numbers).
 // Prints the mode, the seconds and the peak memory of the process.
+// IEX_BENCH_WINDOW sets the invoices an export reads together;
+// IEX_BENCH_STATEMENTS prints each floor statement's seconds.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -64,15 +69,52 @@ const char* const kFloorStatements[] = {
     "SELECT ZAMTABLEVERSIONNO, ACTIVEVERSION FROM TABLEVERSION",
 };
 
-std::size_t Floor(iex::db::TdmMain& dm) {
+// The rows the invoice file needs, each linked table reached from the
+// invoices or bookings that name it, the engine following the links as it
+// chooses, unsorted; the profile side as the floor reads it. What the
+// engine costs to join what the files join, before any order is asked.
+const char* const kJoinedStatements[] = {
+    kFloorStatements[0],
+    kFloorStatements[1],
+    "SELECT B.INVOICE_LINKNO, S.SEGMENTNO, S.BOOKING_LINKNO, S.INDEXNO, S.AIRLINE, S.FLIGHTNO, S.CONNECTION, S.DEPARTCITY, "
+    "S.ARRIVECITY, S.DEPARTDATETIME, S.ARRIVEDATETIME, S.FAREBASIS, S.FARE, S.CLASSOFSVC "
+    "FROM BOOKING B JOIN SEGMENTS S ON S.BOOKING_LINKNO = B.BOOKINGNO",
+    "SELECT B.INVOICE_LINKNO, U.BOOKING_LINKNO, U.UDIDNO, U.UDID FROM BOOKING B JOIN UDIDS U ON U.BOOKING_LINKNO = B.BOOKINGNO",
+    "SELECT B.INVOICE_LINKNO, PD.BOOKING_LINKNO, PD.PAYMENT_LINKNO, PY.PAYMENTNO, PY.PAYMETHOD_LINKNO, PY.CKCCNO, "
+    "PY.CKCCNOENCRYPT FROM BOOKING B JOIN PAYDTL PD ON PD.BOOKING_LINKNO = B.BOOKINGNO "
+    "LEFT JOIN PAYMENT PY ON PY.PAYMENTNO = PD.PAYMENT_LINKNO",
+    "SELECT B.INVOICE_LINKNO, R.RESERVATIONNO, R.RESCARD_LINKNO, R.SOURCEOFBOOKING, R.RESDATE, RC.RESCARDNO, "
+    "RC.DESTINATIONBYREGION FROM BOOKING B JOIN RESCARDRESERVATION R ON R.RESERVATIONNO = B.RESERVATION_LINKNO "
+    "LEFT JOIN RESCARD RC ON RC.RESCARDNO = R.RESCARD_LINKNO",
+    "SELECT B.INVOICE_LINKNO, D.RESCARDDESTINATIONNO, D.RESCARD_LINKNO, D.DESTINATION FROM BOOKING B "
+    "JOIN RESCARDRESERVATION R ON R.RESERVATIONNO = B.RESERVATION_LINKNO "
+    "JOIN RESCARDDESTINATION D ON D.RESCARD_LINKNO = R.RESCARD_LINKNO",
+    "SELECT I.INVOICENO, A.AGENTBKGNO, A.AGENT_LINKNO, P.PROFILENO, P.INTERFACEID FROM INVOICE I "
+    "JOIN AGENTBKG A ON A.AGENTBKGNO = I.FIRSTINSIDEAGENTBKG_LINKNO OR A.AGENTBKGNO = I.FIRSTOUTSIDEAGENTBKG_LINKNO "
+    "LEFT JOIN PROFILE P ON P.PROFILENO = A.AGENT_LINKNO",
+    "SELECT I.INVOICENO, P.PROFILENO, P.PROFILETYPE_LINKCODE, P.INTERFACEID FROM INVOICE I "
+    "JOIN PROFILE P ON P.PROFILENO = I.CLIENT_LINKNO",
+    "SELECT B.INVOICE_LINKNO, P.PROFILENO, P.AIRLINENO, P.NAME, P.INTERFACEID FROM BOOKING B "
+    "JOIN PROFILE P ON P.PROFILENO = B.VENDOR_LINKNO",
+    kFloorStatements[10], kFloorStatements[11], kFloorStatements[12], kFloorStatements[13], kFloorStatements[14],
+    kFloorStatements[15], kFloorStatements[16], kFloorStatements[17], kFloorStatements[18],
+};
+
+template <std::size_t N>
+std::size_t ReadEvery(iex::db::TdmMain& dm, const char* const (&statements)[N]) {
   std::size_t bytes = 0;
   dm.trExport.StartTransaction();
   iex::db::TQuery q(dm.trExport);
-  for (const char* sql : kFloorStatements) {
+  // IEX_BENCH_STATEMENTS: each statement's seconds on standard error.
+  const bool each = std::getenv("IEX_BENCH_STATEMENTS") != nullptr;
+  for (const char* sql : statements) {
+    const auto start = std::chrono::steady_clock::now();
     q.SetSQL({sql});
     q.ExecQuery();
     for (; !q.Eof(); q.Next()) bytes += ReadAll(q);
     q.Close();
+    if (each)
+      std::fprintf(stderr, "%7.3f s  %.110s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), sql);
   }
   dm.trExport.Commit();
   return bytes;
@@ -83,7 +125,7 @@ std::size_t Floor(iex::db::TdmMain& dm) {
 int main(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr,
-                 "usage: export_bench export|stated|floor DATABASE PASSWORD OUTPUT_DIR [--day YYYY-MM-DD | --numbers FIRST LAST]\n");
+                 "usage: export_bench export|stated|floor|joined DATABASE PASSWORD OUTPUT_DIR [--day YYYY-MM-DD | --numbers FIRST LAST]\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -110,14 +152,22 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     if (mode == "export" || mode == "stated") {
       QuietView view;
-      iex::db::TDbExportSource source(dm, mode == "stated" ? iex::db::TRowSourceFactory(iex::db::MakeStatedQueryRows)
-                                                           : iex::db::TRowSourceFactory());
+      // IEX_BENCH_WINDOW: invoices read together, to weigh the window's size.
+      const char* window = std::getenv("IEX_BENCH_WINDOW");
+      const std::size_t limit = window ? std::strtoul(window, nullptr, 10) : iex::db::TWindow::kDefaultLimit;
+      iex::db::TDbExportSource source(
+          dm, mode == "stated" ? iex::db::TRowSourceFactory(iex::db::MakeStatedQueryRows)
+                               : iex::db::TRowSourceFactory([limit](iex::db::TTransaction& tr) {
+                                   return iex::db::MakeWindowedRows(tr, limit);
+                                 }));
       iex::TExportRun run(source, view, iex::DefaultEnv());
       iex::TRunOptions options;
       options.fixedOutputDir = argv[4];
       run.RunExport(s, options, [] {});
+    } else if (mode == "joined") {
+      ReadEvery(dm, kJoinedStatements);
     } else {
-      Floor(dm);
+      ReadEvery(dm, kFloorStatements);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
