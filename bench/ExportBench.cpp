@@ -7,6 +7,9 @@
 //   joined  the floor, but each table of the invoice file reached through
 //           the links from its bookings or invoices, as the engine joins
 //           them, in no order: what the engine's joins cost
+//   merged  the floor, its invoice-file rows tagged with their invoice and
+//           put in invoice order in the process (sorted runs in temporary
+//           files, merged): the least a reader that joins by itself costs
 // An export may be limited to a selection: --day YYYY-MM-DD (issued that
 // day) or --numbers FIRST LAST (invoice numbers).
 // Prints the mode, the seconds and the peak memory of the process.
@@ -17,8 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
+#include "MergedFloor.h"
 #include "StatedQueries.h"
 #include "db/DataModule.h"
 #include "db/DbExportSource.h"
@@ -125,7 +130,7 @@ std::size_t ReadEvery(iex::db::TdmMain& dm, const char* const (&statements)[N]) 
 int main(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr,
-                 "usage: export_bench export|stated|floor|joined DATABASE PASSWORD OUTPUT_DIR [--day YYYY-MM-DD | --numbers FIRST LAST]\n");
+                 "usage: export_bench export|stated|floor|joined|merged DATABASE PASSWORD OUTPUT_DIR [--day YYYY-MM-DD | --numbers FIRST LAST]\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -164,6 +169,8 @@ int main(int argc, char** argv) {
       iex::TRunOptions options;
       options.fixedOutputDir = argv[4];
       run.RunExport(s, options, [] {});
+    } else if (mode == "merged") {
+      ReadMerged(dm, kFloorStatements, std::size(kFloorStatements));
     } else if (mode == "joined") {
       ReadEvery(dm, kJoinedStatements);
     } else {
