@@ -1,7 +1,5 @@
 #include "db/ProfileKeys.h"
 
-#include <algorithm>
-
 #include "db/ExportQueries.h"
 #include "db/Query.h"
 #include "db/Relation.h"
@@ -37,18 +35,14 @@ TProfileKeys ReadProfileKeys(TTransaction& tr, const TInvoiceFilter& filter) {
   const TKeySet named = NamedKeys(tr, filter, found.noProfile);
   const std::vector<int32_t>& all = named.Keys();
   TRelationReader profiles(tr, {.table = "PROFILE P", .key = "P.PROFILENO", .columns = "P.PROFILENO"});
-  const TWindow noLinks;  // only the profile table is read, by its keys
-  for (std::size_t first = 0; first < all.size(); first += TWindow::kDefaultLimit) {
-    TKeySet part;
-    const std::size_t end = std::min(all.size(), first + TWindow::kDefaultLimit);
-    for (std::size_t i = first; i < end; ++i) part.Add(all[i]);
-    part.Seal();
+  TWindow window;
+  std::size_t next = 0;
+  while (CutWindow(window, all, next)) {
     // A range also gives the profiles between the named ones; a table
     // without its primary key may give a number twice.
-    profiles.Read(part, noLinks, false, [&](const TQuery& q) {
+    profiles.Read(KeySetOf(window), window, false, [&](const TQuery& q) {
       const int32_t key = q.Field(0).AsInteger();
-      if ((found.keys.empty() || found.keys.back() != key) && std::binary_search(all.begin() + first, all.begin() + end, key))
-        found.keys.push_back(key);
+      if (window.Holds(key) && (found.keys.empty() || found.keys.back() != key)) found.keys.push_back(key);
     });
   }
   profiles.Close();

@@ -98,13 +98,8 @@ bool TProfileWindows::Next(TProfileRow& row) {
 bool TProfileWindows::State::ReadWindow() {
   ready.clear();
   next = 0;
-  const std::vector<int32_t>& all = keys.keys;
-  if (!CutWindow(
-          window, [&]() -> std::optional<int32_t> { return nextKey < all.size() ? std::optional(all[nextKey]) : std::nullopt; },
-          [&] { ++nextKey; }))
-    return false;
-  windowKeys.Clear();
-  for (const int32_t key : window.keys) windowKeys.Add(key);
+  if (!CutWindow(window, keys.keys, nextKey)) return false;
+  windowKeys = KeySetOf(window);
   ready.resize(window.keys.size());
   Firsts(profiles, [](const TQuery& q, TProfileRow& r) {
     auto text = [&](int col, const char* name) { return ReadText(q, col, name, r.lossy); };

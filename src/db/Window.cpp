@@ -31,6 +31,18 @@ TFetchWay TKeySet::Way(bool linksAllowed) const {
   return TFetchWay::Links;
 }
 
+bool CutWindow(TWindow& w, const std::vector<int32_t>& keys, std::size_t& next) {
+  return CutWindow(
+      w, [&]() -> std::optional<int32_t> { return next < keys.size() ? std::optional(keys[next]) : std::nullopt; },
+      [&] { ++next; });
+}
+
+TKeySet KeySetOf(const TWindow& w) {
+  TKeySet set;
+  for (const int32_t key : w.keys) set.Add(key);
+  return set;
+}
+
 std::string ListParamName(std::size_t index) {
   char name[24];
   std::snprintf(name, sizeof name, "K%zu", index);

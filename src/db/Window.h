@@ -79,6 +79,11 @@ class TKeySet {
   std::size_t sealAt_ = kLeastSealAt;
 };
 
+// Cuts the next window from sorted keys held in memory, from `next` on.
+bool CutWindow(TWindow& w, const std::vector<int32_t>& keys, std::size_t& next);
+// A window's keys as the set a relation is read by.
+TKeySet KeySetOf(const TWindow& w);
+
 // ":K0, :K1, ..." for the keys of a list; SQL texts name them so.
 std::string ListParams(std::size_t count);
 std::string ListParamName(std::size_t index);
