@@ -248,7 +248,7 @@ TEST_F(CliSafetyTest, AUserOutsideTheEnginesGroupIsToldOfTheLockFolder) {
 }
 
 TEST_F(CliSafetyTest, AServerTakingOnlyTheLegacyLoginIsRefused) {
-  if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+  IEX_SKIP_WITHOUT_SERVER();
   const test::TPrivateServer legacy("Legacy_Auth");
   ASSERT_TRUE(legacy.Started());
   setenv("IEX_TEST_PW", test::ServerPassword().c_str(), 1);
@@ -272,7 +272,7 @@ TEST_F(CliSafetyTest, AServerTakingOnlyTheLegacyLoginIsRefused) {
 // no longer answers (frozen mid-run): the statement is cancelled, and a
 // connection that does not answer the cancel is dropped. Never a crash.
 TEST_F(CliSafetyTest, AStopOverTcpEndsPromptlyEvenWithTheServerFrozen) {
-  if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+  IEX_SKIP_WITHOUT_SERVER();
   const test::TPrivateServer server;
   ASSERT_TRUE(server.Started());
   setenv("IEX_TEST_PW", test::ServerPassword().c_str(), 1);
@@ -300,7 +300,7 @@ TEST_F(CliSafetyTest, AStopOverTcpEndsPromptlyEvenWithTheServerFrozen) {
 // A server that stops answering mid-run ends the run in bounded time, and
 // the failure names it and says it stopped answering.
 TEST_F(CliSafetyTest, AServerThatStopsAnsweringEndsTheRunAndIsNamed) {
-  if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
+  IEX_SKIP_WITHOUT_SERVER();
   const test::TPrivateServer server;
   ASSERT_TRUE(server.Started());
   setenv("IEX_TEST_PW", test::ServerPassword().c_str(), 1);

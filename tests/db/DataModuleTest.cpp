@@ -24,9 +24,6 @@ class DataModuleTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete dir_; }
   void SetUp() override { IEX_SKIP_WITHOUT_DATABASE(); }
-  void RequireServer() {
-    if (test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run";
-  }
   static test::TempDir* dir_;
   static std::string path_;
   TdmMain dm_;
@@ -78,7 +75,7 @@ TEST_F(DataModuleTest, FailuresAnswerFalseAndLeaveTheConnectionClosed) {
 }
 
 TEST_F(DataModuleTest, ServerPathWithThePasswordConnectsAndAWrongOneAnswersFalse) {
-  RequireServer();
+  IEX_SKIP_WITHOUT_SERVER();
   const std::string remote = test::RemotePath(path_);
   EXPECT_FALSE(dm_.ConnectToDB(remote, "SYSDBA", test::ServerPassword() + "-wrong"));
   EXPECT_FALSE(dm_.ZAMDatabase.Connected());
@@ -116,7 +113,7 @@ TEST_F(DataModuleTest, ExportRowsReadInOneTransactionWhileLookupsRunBeside) {
 // The server goes away under a running export: its own text reaches the
 // caller, nothing stays open, and the next connect works.
 TEST_F(DataModuleTest, DatabaseShutDownMidQuery) {
-  RequireServer();
+  IEX_SKIP_WITHOUT_SERVER();
 #ifdef _WIN32
   GTEST_SKIP() << "shuts the database down with fbsvcmgr, the server's own tool, which the Windows client has not";
 #endif

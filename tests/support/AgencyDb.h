@@ -24,6 +24,11 @@
   if (!::iex::test::LocalFilesReachable())                                                 \
   GTEST_SKIP() << "needs the test server (IEX_FB_HOST): Windows' client has no embedded engine"
 
+// For tests that need the test server that scripts/test starts. A macro, not
+// a helper: GTEST_SKIP only returns from the function it is written in.
+#define IEX_SKIP_WITHOUT_SERVER() \
+  if (::iex::test::ServerHost().empty()) GTEST_SKIP() << "no Firebird server (IEX_FB_HOST) for this run"
+
 // What only the embedded engine does (a local file opened in the process);
 // says why where the Windows client, which has none, runs the tests.
 #define IEX_SKIP_WITHOUT_EMBEDDED_ENGINE()                                \
